@@ -1,0 +1,24 @@
+// What a compile talks to besides files: the report channel (error reports and the
+// summary), the screen notices (progress line, messages 3, 4, 5 and 26), and the Esc poll.
+// The interactive compil tool puts these on the Screen and the chosen device; davoc on
+// standard output and standard error; tests into strings.
+#pragma once
+#include <string>
+
+namespace compiler {
+
+class CompileHost {
+ public:
+  virtual ~CompileHost() = default;
+  // One line on the report channel (code page 437, without its line end).
+  virtual void report_line(const std::string& line) = 0;
+  // Text on the screen (with or without a line end), outside the report channel.
+  virtual void screen_text(const std::string& text, bool line_end) = 0;
+  // The progress line after statement `index` (text already built from message 22).
+  virtual void progress(const std::string& text) { (void)text; }
+  // Per-statement Esc poll: true abandons the compile.
+  virtual bool escape_pressed() { return false; }
+  virtual void beep() {}
+};
+
+}  // namespace compiler

@@ -1,0 +1,39 @@
+// The statement checks run before every translator (tokeniser with the character-pair
+// check, based literals, named constants, balance; after the declarations: token
+// classification and the reference check) and the text operations the translators share.
+#pragma once
+#include <string>
+
+#include "compiler/compiler_state.h"
+
+namespace compiler {
+
+// --- statement checks ------------------------------------------------------------------
+void statement_checks(CompilerState& s);
+void tokenise(CompilerState& s, const std::string& text, bool pair_check);
+// Whether the character at 1-based position p of text may be followed by the next one
+// (true = allowed); reports nothing.
+bool pair_allowed(const CompilerState& s, const std::string& text, int p);
+void classify_tokens(CompilerState& s);
+void register_header_functions(CompilerState& s);
+// False when a function or array reference is not declared (s.error_detail is set).
+bool check_references(CompilerState& s);
+
+// --- text operations on the current statement (positions are 1-based) -------------------
+void replace_all(CompilerState& s, const std::string& search, const std::string& repl);
+// The first position in from..to outside string literals holding c, or 0.
+int find_char(const CompilerState& s, char c, int from, int to);
+// Fills s.parts / s.last_part / s.last_input_part from positions from..to.
+void split_parts(CompilerState& s, int from, int to);
+struct NameInfo {
+  char suffix = 0;  // 0, '#', '$' or '%'
+  bool valid = false;
+  bool has_paren = false;
+};
+NameInfo analyse_name(const std::string& x);
+// The code of the character at position p of the current statement, 0 past its end.
+int char_at(const CompilerState& s, int p);
+// True when the last character of the current statement is not ")".
+bool statement_not_closed(const CompilerState& s);
+
+}  // namespace compiler

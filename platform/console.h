@@ -1,0 +1,48 @@
+// What presents the Screen and delivers input: the terminal backend (ncursesw) for people,
+// the headless backend (scripted keys and mouse, no terminal) for tests. Program code sees
+// only this interface, so the same code runs on both.
+#pragma once
+#include <string>
+
+#include "platform/screen.h"
+
+namespace platform {
+
+// Keys in the DOS form: one character for an ordinary key, CHR$(0) + scan code for an
+// extended key.
+namespace key {
+inline std::string ext(int scan) { return std::string(1, '\0') + char(scan); }
+constexpr int kUp = 72, kDown = 80, kLeft = 75, kRight = 77, kPgUp = 73, kPgDn = 81;
+constexpr int kHome = 71, kEnd = 79, kIns = 82, kDel = 83;
+constexpr int kF1 = 59;    // F1..F10 are 59..68
+constexpr int kShiftF1 = 84;  // Shift+F1..Shift+F10 are 84..93
+constexpr char kEnter = 13, kEsc = 27, kBackspace = 8, kTab = 9;
+}  // namespace key
+
+struct MouseState {
+  int row = 1, col = 1;  // character cell, 1-based
+  bool left = false, right = false, middle = false;
+};
+
+class Console {
+ public:
+  virtual ~Console() = default;
+  // Shows what changed on the screen since the last call (a no-op when nothing did).
+  virtual void present(const Screen& screen) = 0;
+  // INKEY$: presents the screen, then gives a waiting key or "" (it may wait a few tens of
+  // milliseconds when none is pending, so that polling loops never spin).
+  virtual std::string inkey(const Screen& screen) = 0;
+  // Blocks until a key arrives.
+  virtual std::string wait_key(const Screen& screen) = 0;
+  // Whether a mouse "driver" is present (the terminal reports the mouse).
+  virtual bool has_mouse() const = 0;
+  virtual MouseState mouse() = 0;
+  // False on a terminal without colours: the programs then use the monochrome segment.
+  virtual bool has_colours() const = 0;
+  // Around an outside program: give the terminal back, then take it again with a full
+  // redraw on the next present.
+  virtual void suspend() = 0;
+  virtual void resume() = 0;
+};
+
+}  // namespace platform

@@ -1,0 +1,93 @@
+// Files and devices as BASIC sees them: numbered channels opened for reading or writing,
+// BASIC's reading rules, end-of-file test, delete with wildcards, rename, and the devices
+// "SCRN:" (the Screen), "LPT1:" and "LPT2:" (a print command). Text files on disk are UTF-8
+// (a file that is not valid UTF-8 is taken as code page 437); inside, text is code page 437.
+// Failures raise BasicError with the BASIC error number.
+#pragma once
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/screen.h"
+
+namespace platform {
+
+enum class OpenMode { Input, Output, Append };
+// How a written file is encoded on disk: UTF-8 text (the default) or the code page 437
+// bytes as they are (the generated BASIC program, screen images).
+enum class Encoding { Utf8, Cp437 };
+
+class Channel;  // defined in files.cpp
+
+class Files {
+ public:
+  // Relative names are taken from `cwd`. `data_dir` is where open_data finds the
+  // installation's data files that the current folder lacks.
+  explicit Files(std::filesystem::path cwd, std::filesystem::path data_dir = {});
+  ~Files();
+  Files(const Files&) = delete;
+  Files& operator=(const Files&) = delete;
+
+  // "SCRN:" writes go here (nullptr: writes to SCRN: are dropped).
+  void attach_screen(Screen* screen) { screen_ = screen; }
+  // The command that LPT1: and LPT2: pipe into ("" = no printer: writes fail with 25).
+  void set_print_command(std::string cmd) { print_command_ = std::move(cmd); }
+
+  // OPEN name FOR mode AS #channel. Opening an input name that does not exist tries a
+  // case-blind match in its folder; still missing: error 53.
+  void open(int channel, const std::string& name, OpenMode mode,
+            Encoding enc = Encoding::Utf8);
+  // OPEN for input of a data file: the current folder first, then the data folder.
+  void open_data(int channel, const std::string& name);
+  void close(int channel);
+  void close_all();
+  bool is_open(int channel) const;
+
+  // LINE INPUT #: the next whole line (CR LF, LF or CR end it). Past the end: error 62.
+  std::string line_input(int channel);
+  // INPUT # of a string field: leading blanks skipped; a quoted string up to its closing
+  // quote, else up to a comma or the line end (trailing blanks dropped).
+  std::string input_string(int channel);
+  // INPUT # of a numeric field: separated by commas, blanks or line ends.
+  double input_number(int channel);
+  // INPUT$(n, #channel): n bytes as they are.
+  std::string input_bytes(int channel, int n);
+  bool eof(int channel);
+
+  // PRINT #channel, text; (nothing added) and PRINT #channel, text (CR LF added).
+  void print(int channel, const std::string& text);
+  void print_line(int channel, const std::string& text);
+
+  // KILL pattern (* and ? allowed): no match is error 53.
+  void kill(const std::string& pattern);
+  // NAME from AS to: missing from is 53, existing to is 58.
+  void rename(const std::string& from, const std::string& to);
+  bool exists(const std::string& name) const;
+  // The real path for a name: case-blind match of an existing file, else cwd / name.
+  std::filesystem::path resolve(const std::string& name) const;
+  // Whole-file helpers for programs that read or write a file at once.
+  std::string read_all(const std::string& name) const;  // code page 437 text
+  void write_all(const std::string& name, const std::string& text, Encoding enc) const;
+
+  const std::filesystem::path& cwd() const { return cwd_; }
+  const std::filesystem::path& data_dir() const { return data_dir_; }
+
+ private:
+  Channel& get(int channel);
+  std::filesystem::path cwd_, data_dir_;
+  Screen* screen_ = nullptr;
+  std::string print_command_;
+  std::map<int, std::unique_ptr<Channel>> channels_;
+};
+
+// The DOS listing of a pattern, as "dir" writes it: heading lines that begin with a blank,
+// the entries (one a line, or five a row in the wide form), and the two summary lines with
+// the file count and the free bytes. Lines without their line ends.
+std::vector<std::string> directory_listing(const Files& files, const std::string& pattern,
+                                           bool wide);
+// Whether a file name matches a DOS pattern with * and ? (case-blind).
+bool matches_pattern(const std::string& name, const std::string& pattern);
+
+}  // namespace platform
