@@ -1,0 +1,33 @@
+// The compile driver: loads key.dat and tavcomp.dat, expands the includes into the temporary
+// file, splits the source into statements, walks them through the dispatch to their
+// translators, then runs the end fix-ups, the summary and the writing of the BASIC program.
+#pragma once
+#include <array>
+#include <string>
+
+#include "compiler/compile_host.h"
+#include "compiler/compiler_state.h"
+#include "platform/files.h"
+
+namespace compiler {
+
+struct CompileRequest {
+  platform::Files* files = nullptr;  // the source, the includes, the tables, the outputs
+  std::string source_name;           // for example "DEMO.r"
+  std::string temp_name = "temp.tmp";
+  std::array<std::string, kMessages> messages{};  // davo.msg, already read
+  CompileHost* host = nullptr;
+  // Where the .BAS goes; empty: the source name without ".r", plus ".BAS".
+  std::string output_name;
+};
+
+struct CompileOutcome {
+  enum Kind { Written, Errors, Fatal, Abandoned } kind = Fatal;
+  int error_count = 0;
+  int fatal_number = 0;  // the BASIC error number of a fatal failure (or 2: layout)
+  std::string bas_name;  // set when Written
+};
+
+CompileOutcome run_compile(const CompileRequest& request);
+
+}  // namespace compiler
