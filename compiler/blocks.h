@@ -1,0 +1,23 @@
+// The block stack shared by every structure translator (loops, IF, CASE): push and pop of
+// block codes, so that a closing statement can tell whether it closes the innermost open
+// structure. Also the line-number text that every forward jump target is written with.
+#pragma once
+#include <string>
+
+#include "compiler/compiler_state.h"
+
+namespace compiler {
+
+// Stores the code on top of the block stack; a full stack (50 codes) ignores the push.
+void push_block(CompilerState& s, int code);
+// Drops the top of the block stack (an empty stack stays empty) and reports error 7 when
+// the code found there is not the expected one. The caller's translation goes on.
+void pop_block(CompilerState& s, int code);
+
+// The decimal text of a line number with its leading blank, as BASIC's STR$ writes it:
+// jump targets are appended in this form ("GOTO" + line_text(12) reads "GOTO 12").
+inline std::string line_text(int n) {
+  return n < 0 ? std::to_string(n) : " " + std::to_string(n);
+}
+
+}  // namespace compiler
