@@ -2,6 +2,8 @@
 // Each translator rewrites statement s.i of the source array in place into BASIC.
 #pragma once
 
+#include <string>
+
 #include "compiler/compiler_state.h"
 
 namespace compiler {
@@ -10,5 +12,18 @@ void translate_for_list(CompilerState& s);
 void translate_for(CompilerState& s);
 void translate_end_for(CompilerState& s);
 void translate_exit(CompilerState& s);
+
+// Completes every pending EXIT of loop `loop_id` (10 x block code + depth of that kind of
+// loop) with the line after the closing statement s.i. Also used by END WHILE and UNTIL.
+void resolve_exits(CompilerState& s, int loop_id);
+
+// The text BASIC's STR$ gives for the single-precision value of `literal` as VAL reads
+// it, or "" when the literal is not a plain decimal number. A list value is accepted
+// only when it is already written that way.
+std::string single_number_text(const std::string& literal);
+
+// Longest value list a FOR may carry: the list arrays ZT, ZU, ZV are never dimensioned,
+// so BASIC bounds them at 10.
+constexpr int kMaxListValues = 10;
 
 }  // namespace compiler
