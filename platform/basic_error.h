@@ -8,6 +8,7 @@
 namespace platform {
 
 namespace err {
+constexpr int kIllegalFunctionCall = 5;
 constexpr int kSubscriptOutOfRange = 9;
 constexpr int kDeviceTimeout = 24;
 constexpr int kDeviceFault = 25;

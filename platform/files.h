@@ -59,6 +59,8 @@ class Files {
   // PRINT #channel, text; (nothing added) and PRINT #channel, text (CR LF added).
   void print(int channel, const std::string& text);
   void print_line(int channel, const std::string& text);
+  // PRINT #channel, number;  (leading blank when not negative, trailing blank).
+  void print_number(int channel, double value);
 
   // KILL pattern (* and ? allowed): no match is error 53.
   void kill(const std::string& pattern);
@@ -82,9 +84,32 @@ class Files {
   std::map<int, std::unique_ptr<Channel>> channels_;
 };
 
-// The DOS listing of a pattern, as "dir" writes it: heading lines that begin with a blank,
-// the entries (one a line, or five a row in the wide form), and the two summary lines with
-// the file count and the free bytes. Lines without their line ends.
+// The DOS listing of a pattern, as "dir" writes it. Lines without their line ends:
+//
+//    " Volume in drive C has no label"
+//    " Directory of /the/absolute/folder"
+//    ""
+//    entries ...
+//    "        N file(s)          BYTES bytes"      (N after leading blanks: the entry count)
+//    "                           FREE bytes free"
+//
+// Wide form (/w), the one the file chooser reads: five entries a row, entry k (0..4) of a
+// row starts at position kWideField * k of the line (0-based: 0, 15, 30, 45, 60), so when
+// the line is printed from screen column 3 the entries stand at columns 3, 18, 33, 48 and
+// 63 and the longest row ends in column 76. Each entry is the real file name as it is on
+// disk (case kept), left-aligned; a name longer than kWideNameMax (14) characters is cut to
+// 14, so at least one blank always separates two entries; folders are shown as "[NAME]"
+// (cut the same way). Rows carry no trailing blanks, so the last row may be short.
+// Long form: one entry a line, the name padded to kLongNameWidth (longer names are kept
+// whole), then the size right-aligned in 12 columns or "<DIR>", then "MM-DD-YYYY  HH:MM".
+// Entries: the names in the folder that match the pattern (case-blind; "*.*" and "" mean
+// all; names beginning with "." are hidden), sorted case-blind. Folders count in N like
+// files, so N is always the number of entries listed; BYTES sums the files only. No match:
+// no entry lines and N = 0. A pattern that names a folder lists that folder.
+constexpr int kWideField = 15;
+constexpr int kWideEntries = 5;
+constexpr int kWideNameMax = 14;
+constexpr int kLongNameWidth = 30;
 std::vector<std::string> directory_listing(const Files& files, const std::string& pattern,
                                            bool wide);
 // Whether a file name matches a DOS pattern with * and ? (case-blind).

@@ -68,7 +68,7 @@ class HeadlessClock : public Clock {
   }
   std::string date() override { return date_; }
   std::string time() override;
-  double timer() override { return t_; }
+  double timer() override;
   void sleep(double seconds) override { t_ += seconds; }
   // Each read of the time advances the clock by this much (0: frozen).
   double tick = 0;

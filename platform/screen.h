@@ -31,7 +31,10 @@ class Screen {
   // --- cursor and colours ------------------------------------------------------------
   void locate(int row, int col);  // 1-based; out of range raises error 5
   int cursor_row() const { return row_; }  // CSRLIN
-  int cursor_col() const { return col_; }  // POS(0)
+  // POS(0). After a glyph in column 80 the wrap waits for the next glyph (so a full last
+  // row does not scroll); meanwhile this reports 80.
+  int cursor_col() const { return col_ > kColumns ? kColumns : col_; }
+  bool wrap_pending() const { return col_ > kColumns; }
   // COLOR fg, bg: fg 0..31 (16..31 blink), bg 0..7.
   void color(int fg, int bg);
   int fg() const { return fg_; }
@@ -47,7 +50,11 @@ class Screen {
   void newline();
   // PRINT number;  -> leading blank when not negative, digits, trailing blank.
   void print_number(double value);
-  // PRINT USING format; value: the string fields "\  \" and "!" and "&" of BASIC.
+  // PRINT USING format; value;  (no line end added, as with print): the string fields
+  // "\  \" (as many characters as the field is wide, padded with blanks), "!" (the first
+  // character) and "&" (the whole value); "_" makes the next character literal; other
+  // characters are printed as they stand. Output stops at a second field, which would need
+  // a second value.
   void print_using(std::string_view format, std::string_view value);
   void beep() { ++beeps_; }
   unsigned beep_count() const { return beeps_; }

@@ -1,0 +1,594 @@
+// Numbered channels over disk files and the devices SCRN: and LPT1:/LPT2:, with BASIC's
+// reading rules. A text file is read whole at OPEN and converted to code page 437 once
+// (UTF-8 when it is valid UTF-8, else taken as code page 437 bytes); writes go straight to
+// disk, converted back to UTF-8 unless the channel was opened with Encoding::Cp437.
+#include "platform/files.h"
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <fstream>
+#include <sstream>
+
+#include "platform/basic_error.h"
+#include "platform/cp437.h"
+
+extern char** environ;
+
+namespace platform {
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kMaxChannel = 255;
+constexpr size_t kMaxField = 255;
+
+std::string lower(std::string s) {
+  for (auto& c : s) c = char(std::tolower(uint8_t(c)));
+  return s;
+}
+
+std::string upper(std::string s) {
+  for (auto& c : s) c = char(std::toupper(uint8_t(c)));
+  return s;
+}
+
+enum class Device { None, Screen, Printer };
+
+Device device_of(const std::string& name) {
+  std::string u = upper(name);
+  if (u == "SCRN:") return Device::Screen;
+  if (u == "LPT1:" || u == "LPT2:" || u == "LPT1" || u == "LPT2" || u == "PRN") return Device::Printer;
+  return Device::None;
+}
+
+void check_name(const std::string& name) {
+  if (name.empty() || name.find('\0') != std::string::npos ||
+      name.find_first_of("*?\"<>|") != std::string::npos)
+    throw BasicError(err::kBadFileName);
+}
+
+std::vector<std::string> split_words(const std::string& s) {
+  std::vector<std::string> words;
+  std::istringstream in(s);
+  for (std::string w; in >> w;) words.push_back(w);
+  return words;
+}
+
+std::string read_file_bytes(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw BasicError(err::kPathFileAccessError);
+  std::ostringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+// Text from disk into code page 437.
+std::string decode_text(std::string bytes, Encoding enc) {
+  if (enc == Encoding::Cp437) return bytes;
+  if (bytes.size() >= 3 && bytes.compare(0, 3, "\xEF\xBB\xBF") == 0 && is_valid_utf8(bytes))
+    bytes.erase(0, 3);
+  return utf8_to_cp437(bytes);
+}
+
+bool glob_match(const std::string& name, size_t n, const std::string& pat, size_t p) {
+  while (p < pat.size()) {
+    if (pat[p] == '*') {
+      for (size_t k = n; k <= name.size(); ++k)
+        if (glob_match(name, k, pat, p + 1)) return true;
+      return false;
+    }
+    if (n >= name.size()) return false;
+    if (pat[p] != '?' && pat[p] != name[n]) return false;
+    ++p, ++n;
+  }
+  return n == name.size();
+}
+
+}  // namespace
+
+bool matches_pattern(const std::string& name, const std::string& pattern) {
+  std::string n = lower(name), p = lower(pattern);
+  if (glob_match(n, 0, p, 0)) return true;
+  // As in DOS, "NAME.*" also matches NAME without an extension (so "*.*" matches all).
+  if (p.size() >= 2 && p.compare(p.size() - 2, 2, ".*") == 0)
+    return glob_match(n, 0, p.substr(0, p.size() - 2), 0);
+  return false;
+}
+
+// --- channels ---------------------------------------------------------------------------
+
+class Channel {
+ public:
+  virtual ~Channel() = default;
+  OpenMode mode = OpenMode::Input;
+  // Input: the whole text in code page 437 and the read position.
+  std::string data;
+  size_t pos = 0;
+  virtual void write(const std::string& text) { (void)text; throw BasicError(err::kBadFileMode); }
+  virtual void finish() {}
+};
+
+namespace {
+
+class FileChannel : public Channel {
+ public:
+  FileChannel(const fs::path& path, OpenMode m, Encoding enc) : enc_(enc) {
+    mode = m;
+    out_.open(path, std::ios::binary | (m == OpenMode::Append ? std::ios::app : std::ios::trunc));
+    if (!out_) throw BasicError(errno == ENOENT ? err::kPathNotFound : err::kPathFileAccessError);
+  }
+  void write(const std::string& text) override {
+    out_ << (enc_ == Encoding::Cp437 ? text : cp437_to_utf8(text));
+    out_.flush();
+    if (!out_) throw BasicError(err::kDiskFull);
+  }
+  void finish() override {
+    out_.close();
+    if (out_.fail()) throw BasicError(err::kDiskFull);
+  }
+
+ private:
+  std::ofstream out_;
+  Encoding enc_;
+};
+
+// SCRN: a CR ends the line there; the LF of a CR LF pair is dropped, and a bare LF ends
+// the line too, so that both kinds of text files come out one line per row.
+class ScreenChannel : public Channel {
+ public:
+  explicit ScreenChannel(Screen* s) : screen_(s) { mode = OpenMode::Output; }
+  void write(const std::string& text) override {
+    if (!screen_) return;
+    std::string run;
+    for (char c : text) {
+      if (c == '\r' || c == '\n') {
+        screen_->print(run);
+        run.clear();
+        if (c == '\r' || !after_cr_) screen_->newline();
+        after_cr_ = c == '\r';
+      } else {
+        run += c;
+        after_cr_ = false;
+      }
+    }
+    screen_->print(run);
+  }
+
+ private:
+  Screen* screen_;
+  bool after_cr_ = false;
+};
+
+// LPT1:/LPT2: the text (as UTF-8) goes to the standard input of the print command, which
+// is started with an argument vector. A socket pair instead of a pipe lets a send to a
+// print command that has died fail with an error instead of a SIGPIPE.
+class PrinterChannel : public Channel {
+ public:
+  explicit PrinterChannel(const std::string& command) {
+    mode = OpenMode::Output;
+    auto words = split_words(command);
+    if (words.empty()) throw BasicError(err::kDeviceFault);
+    int sv[2];
+    if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, sv) != 0)
+      throw BasicError(err::kDeviceFault);
+    posix_spawn_file_actions_t fa;
+    posix_spawn_file_actions_init(&fa);
+    posix_spawn_file_actions_adddup2(&fa, sv[1], 0);
+    int devnull = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (devnull >= 0) {
+      // The print command's chatter ("request id is ...") would spoil the screen.
+      posix_spawn_file_actions_adddup2(&fa, devnull, 1);
+      posix_spawn_file_actions_adddup2(&fa, devnull, 2);
+    }
+    std::vector<char*> argv;
+    for (auto& w : words) argv.push_back(w.data());
+    argv.push_back(nullptr);
+    int rc = posix_spawnp(&pid_, argv[0], &fa, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&fa);
+    if (devnull >= 0) ::close(devnull);
+    ::close(sv[1]);
+    if (rc != 0) {
+      ::close(sv[0]);
+      throw BasicError(err::kDeviceFault);
+    }
+    fd_ = sv[0];
+  }
+  ~PrinterChannel() override {
+    if (fd_ >= 0) ::close(fd_);
+    if (pid_ > 0) waitpid(pid_, nullptr, 0);
+  }
+  void write(const std::string& text) override {
+    std::string bytes = cp437_to_utf8(text);
+    size_t done = 0;
+    while (done < bytes.size()) {
+      ssize_t n = send(fd_, bytes.data() + done, bytes.size() - done, MSG_NOSIGNAL);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) throw BasicError(err::kDeviceFault);
+      done += size_t(n);
+    }
+  }
+  void finish() override {
+    ::close(fd_);
+    fd_ = -1;
+    int status = 0;
+    pid_t p = pid_;
+    pid_ = -1;
+    while (waitpid(p, &status, 0) < 0 && errno == EINTR) {
+    }
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) throw BasicError(err::kDeviceFault);
+  }
+
+ private:
+  int fd_ = -1;
+  pid_t pid_ = -1;
+};
+
+}  // namespace
+
+// --- Files ----------------------------------------------------------------------------
+
+Files::Files(fs::path cwd, fs::path data_dir) : cwd_(std::move(cwd)), data_dir_(std::move(data_dir)) {}
+
+Files::~Files() { close_all(); }
+
+fs::path Files::resolve(const std::string& name) const {
+  fs::path p = fs::path(name).is_absolute() ? fs::path(name) : cwd_ / name;
+  std::error_code ec;
+  if (fs::exists(p, ec)) return p;
+  fs::path dir = p.parent_path();
+  std::string want = lower(p.filename().string());
+  for (auto it = fs::directory_iterator(dir, ec); !ec && it != fs::directory_iterator();
+       it.increment(ec)) {
+    if (lower(it->path().filename().string()) == want) return it->path();
+  }
+  return p;
+}
+
+bool Files::exists(const std::string& name) const {
+  if (name.empty()) return false;
+  std::error_code ec;
+  return fs::exists(resolve(name), ec);
+}
+
+Channel& Files::get(int channel) {
+  if (channel < 1 || channel > kMaxChannel) throw BasicError(err::kBadFileNumber);
+  auto it = channels_.find(channel);
+  if (it == channels_.end()) throw BasicError(err::kBadFileNumber);
+  return *it->second;
+}
+
+bool Files::is_open(int channel) const { return channels_.count(channel) != 0; }
+
+void Files::open(int channel, const std::string& name, OpenMode mode, Encoding enc) {
+  if (channel < 1 || channel > kMaxChannel) throw BasicError(err::kBadFileNumber);
+  if (is_open(channel)) throw BasicError(err::kFileAlreadyOpen);
+  std::unique_ptr<Channel> ch;
+  switch (device_of(name)) {
+    case Device::Screen:
+      if (mode == OpenMode::Input) throw BasicError(err::kBadFileMode);
+      ch = std::make_unique<ScreenChannel>(screen_);
+      break;
+    case Device::Printer:
+      if (mode == OpenMode::Input) throw BasicError(err::kBadFileMode);
+      if (print_command_.empty()) throw BasicError(err::kDeviceFault);
+      ch = std::make_unique<PrinterChannel>(print_command_);
+      break;
+    case Device::None: {
+      check_name(name);
+      fs::path path = resolve(name);
+      std::error_code ec;
+      if (fs::is_directory(path, ec)) throw BasicError(err::kPathFileAccessError);
+      if (mode == OpenMode::Input) {
+        if (!fs::exists(path, ec)) throw BasicError(err::kFileNotFound);
+        ch = std::make_unique<Channel>();
+        ch->mode = OpenMode::Input;
+        ch->data = decode_text(read_file_bytes(path), enc);
+      } else {
+        ch = std::make_unique<FileChannel>(path, mode, enc);
+      }
+      break;
+    }
+  }
+  channels_[channel] = std::move(ch);
+}
+
+void Files::open_data(int channel, const std::string& name) {
+  if (exists(name) || data_dir_.empty()) return open(channel, name, OpenMode::Input);
+  check_name(name);
+  Files data(data_dir_);
+  fs::path p = data.resolve(name);
+  std::error_code ec;
+  if (!fs::exists(p, ec)) throw BasicError(err::kFileNotFound);
+  open(channel, p.string(), OpenMode::Input);
+}
+
+void Files::close(int channel) {
+  auto it = channels_.find(channel);
+  if (it == channels_.end()) return;  // CLOSE of a closed channel is allowed
+  std::unique_ptr<Channel> ch = std::move(it->second);
+  channels_.erase(it);
+  ch->finish();
+}
+
+void Files::close_all() {
+  // The error handlers call this after a failure: closing must not fail again.
+  while (!channels_.empty()) {
+    try {
+      close(channels_.begin()->first);
+    } catch (const BasicError&) {
+    }
+  }
+}
+
+namespace {
+Channel& input_channel(Channel& ch) {
+  if (ch.mode != OpenMode::Input) throw BasicError(err::kBadFileMode);
+  return ch;
+}
+bool at_line_end(const Channel& ch) {
+  return ch.pos < ch.data.size() && (ch.data[ch.pos] == '\r' || ch.data[ch.pos] == '\n');
+}
+// Consumes one line end: CR LF, CR or LF.
+void skip_line_end(Channel& ch) {
+  if (ch.pos < ch.data.size() && ch.data[ch.pos] == '\r') {
+    ++ch.pos;
+    if (ch.pos < ch.data.size() && ch.data[ch.pos] == '\n') ++ch.pos;
+  } else if (ch.pos < ch.data.size() && ch.data[ch.pos] == '\n') {
+    ++ch.pos;
+  }
+}
+void skip_blanks(Channel& ch) {
+  while (ch.pos < ch.data.size() && (ch.data[ch.pos] == ' ' || ch.data[ch.pos] == '\t')) ++ch.pos;
+}
+// After a field: blanks, then one comma or one line end.
+void end_field(Channel& ch) {
+  skip_blanks(ch);
+  if (ch.pos < ch.data.size() && ch.data[ch.pos] == ',')
+    ++ch.pos;
+  else
+    skip_line_end(ch);
+}
+
+// BASIC's reading of a number: sign, digits, point, E or D exponent; &H and &O forms.
+// What does not read as a number reads as 0, as INPUT # does.
+double parse_number(const std::string& t) {
+  std::string s;
+  for (char c : t) s += char(std::toupper(uint8_t(c)));
+  if (s.size() > 2 && s[0] == '&') {
+    int base = s[1] == 'H' ? 16 : s[1] == 'O' ? 8 : 0;
+    if (base) return double(std::strtol(s.c_str() + 2, nullptr, base));
+  }
+  for (auto& c : s)
+    if (c == 'D') c = 'E';
+  char* end = nullptr;
+  double v = std::strtod(s.c_str(), &end);
+  if (end == s.c_str()) return 0;
+  return v;
+}
+}  // namespace
+
+std::string Files::line_input(int channel) {
+  Channel& ch = input_channel(get(channel));
+  if (ch.pos >= ch.data.size()) throw BasicError(err::kInputPastEnd);
+  size_t end = ch.data.find_first_of("\r\n", ch.pos);
+  if (end == std::string::npos) end = ch.data.size();
+  std::string line = ch.data.substr(ch.pos, end - ch.pos);
+  ch.pos = end;
+  skip_line_end(ch);
+  return line;
+}
+
+std::string Files::input_string(int channel) {
+  Channel& ch = input_channel(get(channel));
+  skip_blanks(ch);
+  if (ch.pos >= ch.data.size()) throw BasicError(err::kInputPastEnd);
+  std::string field;
+  if (ch.data[ch.pos] == '"') {
+    size_t close = ch.data.find('"', ch.pos + 1);
+    size_t stop = close == std::string::npos ? ch.data.size() : close;
+    // A quoted string may not run past its line.
+    size_t eol = ch.data.find_first_of("\r\n", ch.pos + 1);
+    if (eol < stop) stop = eol;
+    field = ch.data.substr(ch.pos + 1, stop - ch.pos - 1);
+    ch.pos = stop < ch.data.size() && ch.data[stop] == '"' ? stop + 1 : stop;
+    // Whatever stands between the closing quote and the separator is dropped.
+    while (ch.pos < ch.data.size() && ch.data[ch.pos] != ',' && !at_line_end(ch)) ++ch.pos;
+  } else {
+    size_t stop = ch.data.find_first_of(",\r\n", ch.pos);
+    if (stop == std::string::npos) stop = ch.data.size();
+    field = ch.data.substr(ch.pos, stop - ch.pos);
+    ch.pos = stop;
+    while (!field.empty() && (field.back() == ' ' || field.back() == '\t')) field.pop_back();
+  }
+  if (field.size() > kMaxField) field.resize(kMaxField);
+  end_field(ch);
+  return field;
+}
+
+double Files::input_number(int channel) {
+  Channel& ch = input_channel(get(channel));
+  while (ch.pos < ch.data.size() && std::string_view(" \t\r\n").find(ch.data[ch.pos]) != std::string_view::npos)
+    ++ch.pos;
+  if (ch.pos >= ch.data.size()) throw BasicError(err::kInputPastEnd);
+  size_t stop = ch.data.find_first_of(", \t\r\n", ch.pos);
+  if (stop == std::string::npos) stop = ch.data.size();
+  std::string token = ch.data.substr(ch.pos, stop - ch.pos);
+  ch.pos = stop;
+  end_field(ch);
+  return parse_number(token);
+}
+
+std::string Files::input_bytes(int channel, int n) {
+  Channel& ch = input_channel(get(channel));
+  if (n < 0) throw BasicError(err::kIllegalFunctionCall);
+  if (ch.pos + size_t(n) > ch.data.size()) throw BasicError(err::kInputPastEnd);
+  std::string s = ch.data.substr(ch.pos, size_t(n));
+  ch.pos += size_t(n);
+  return s;
+}
+
+bool Files::eof(int channel) {
+  Channel& ch = get(channel);
+  if (ch.mode != OpenMode::Input) return true;
+  return ch.pos >= ch.data.size();
+}
+
+void Files::print(int channel, const std::string& text) {
+  Channel& ch = get(channel);
+  if (ch.mode == OpenMode::Input) throw BasicError(err::kBadFileMode);
+  ch.write(text);
+}
+
+void Files::print_line(int channel, const std::string& text) { print(channel, text + "\r\n"); }
+
+void Files::print_number(int channel, double value) { print(channel, basic_str(value) + " "); }
+
+void Files::kill(const std::string& pattern) {
+  check_name(pattern.find_first_of("*?") == std::string::npos ? pattern : std::string("x"));
+  if (pattern.find_first_of("*?") == std::string::npos) {
+    fs::path p = resolve(pattern);
+    std::error_code ec;
+    if (!fs::is_regular_file(p, ec)) throw BasicError(err::kFileNotFound);
+    if (!fs::remove(p, ec)) throw BasicError(err::kPathFileAccessError);
+    return;
+  }
+  fs::path full = fs::path(pattern).is_absolute() ? fs::path(pattern) : cwd_ / pattern;
+  fs::path dir = full.parent_path();
+  std::string pat = full.filename().string();
+  std::vector<fs::path> victims;
+  std::error_code ec;
+  for (auto it = fs::directory_iterator(dir, ec); !ec && it != fs::directory_iterator();
+       it.increment(ec)) {
+    std::error_code ec2;
+    if (it->is_regular_file(ec2) && matches_pattern(it->path().filename().string(), pat))
+      victims.push_back(it->path());
+  }
+  if (victims.empty()) throw BasicError(err::kFileNotFound);
+  for (auto& v : victims)
+    if (!fs::remove(v, ec)) throw BasicError(err::kPathFileAccessError);
+}
+
+void Files::rename(const std::string& from, const std::string& to) {
+  check_name(from);
+  check_name(to);
+  fs::path src = resolve(from);
+  std::error_code ec;
+  if (!fs::exists(src, ec)) throw BasicError(err::kFileNotFound);
+  fs::path dst_existing = resolve(to);
+  fs::path dst = fs::path(to).is_absolute() ? fs::path(to) : cwd_ / to;
+  // A change of case only is allowed: the "existing" target is the file itself.
+  if (fs::exists(dst_existing, ec) && !fs::equivalent(src, dst_existing, ec))
+    throw BasicError(err::kFileAlreadyExists);
+  fs::rename(src, dst, ec);
+  if (ec) throw BasicError(ec == std::errc::no_such_file_or_directory ? err::kPathNotFound
+                                                                      : err::kPathFileAccessError);
+}
+
+std::string Files::read_all(const std::string& name) const {
+  check_name(name);
+  fs::path p = resolve(name);
+  std::error_code ec;
+  if (!fs::is_regular_file(p, ec)) throw BasicError(err::kFileNotFound);
+  return decode_text(read_file_bytes(p), Encoding::Utf8);
+}
+
+void Files::write_all(const std::string& name, const std::string& text, Encoding enc) const {
+  check_name(name);
+  fs::path p = resolve(name);
+  std::ofstream out(p, std::ios::binary | std::ios::trunc);
+  if (!out) throw BasicError(errno == ENOENT ? err::kPathNotFound : err::kPathFileAccessError);
+  out << (enc == Encoding::Cp437 ? text : cp437_to_utf8(text));
+  out.close();
+  if (out.fail()) throw BasicError(err::kDiskFull);
+}
+
+// --- directory listing ------------------------------------------------------------------
+
+std::vector<std::string> directory_listing(const Files& files, const std::string& pattern,
+                                           bool wide) {
+  std::string pat = pattern.empty() ? "*.*" : pattern;
+  fs::path full = fs::path(pat).is_absolute() ? fs::path(pat) : files.cwd() / pat;
+  std::error_code ec;
+  fs::path dir = full.parent_path();
+  std::string name_pat = full.filename().string();
+  if (pat.find_first_of("*?") == std::string::npos && fs::is_directory(full, ec)) {
+    dir = full;  // "dir FOLDER" lists the folder
+    name_pat = "*.*";
+  }
+  struct Entry {
+    std::string name;  // code page 437
+    bool is_dir;
+    uintmax_t size;
+    std::time_t mtime;
+  };
+  std::vector<Entry> entries;
+  for (auto it = fs::directory_iterator(dir, ec); !ec && it != fs::directory_iterator();
+       it.increment(ec)) {
+    std::string raw = it->path().filename().string();
+    if (raw.empty() || raw[0] == '.') continue;  // hidden on this system
+    if (!matches_pattern(raw, name_pat)) continue;
+    struct stat st {};
+    if (::stat(it->path().c_str(), &st) != 0) continue;
+    entries.push_back({utf8_to_cp437(raw), S_ISDIR(st.st_mode), uintmax_t(st.st_size), st.st_mtime});
+  }
+  std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
+    std::string la = lower(a.name), lb = lower(b.name);
+    return la != lb ? la < lb : a.name < b.name;
+  });
+
+  std::vector<std::string> out;
+  out.push_back(" Volume in drive C has no label");
+  out.push_back(" Directory of " + utf8_to_cp437(fs::absolute(dir, ec).lexically_normal().string()));
+  out.push_back("");
+  uintmax_t bytes = 0;
+  for (auto& e : entries)
+    if (!e.is_dir) bytes += e.size;
+  if (wide) {
+    std::string row;
+    for (size_t i = 0; i < entries.size(); ++i) {
+      std::string shown = entries[i].is_dir ? "[" + entries[i].name + "]" : entries[i].name;
+      if (shown.size() > size_t(kWideNameMax)) shown.resize(size_t(kWideNameMax));
+      if (i % kWideEntries != 0) row.resize(size_t(kWideField) * (i % kWideEntries), ' ');
+      row += shown;
+      if (i % kWideEntries == kWideEntries - 1 || i + 1 == entries.size()) {
+        out.push_back(row);
+        row.clear();
+      }
+    }
+  } else {
+    for (auto& e : entries) {
+      char when[32];
+      std::tm tm{};
+      localtime_r(&e.mtime, &tm);
+      std::strftime(when, sizeof when, "%m-%d-%Y  %H:%M", &tm);
+      char line[512];
+      std::string size = e.is_dir ? "<DIR>" : std::to_string(e.size);
+      std::snprintf(line, sizeof line, "%-*s %12s  %s", kLongNameWidth, e.name.c_str(),
+                    size.c_str(), when);
+      out.push_back(line);
+    }
+  }
+  char line[128];
+  std::snprintf(line, sizeof line, "%9zu file(s) %14ju bytes", entries.size(), bytes);
+  out.push_back(line);
+  uintmax_t free_bytes = 0;
+  struct statvfs vfs {};
+  if (::statvfs(dir.c_str(), &vfs) == 0) free_bytes = uintmax_t(vfs.f_bavail) * vfs.f_frsize;
+  std::snprintf(line, sizeof line, "%17s %14ju bytes free", "", free_bytes);
+  out.push_back(line);
+  return out;
+}
+
+}  // namespace platform

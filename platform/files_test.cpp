@@ -1,0 +1,282 @@
+// Tests of the channels, BASIC's reading rules, the devices, delete, rename and the
+// directory listing, each in a fresh temporary folder.
+#include "platform/files.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "platform/basic_error.h"
+
+namespace platform {
+namespace {
+namespace fs = std::filesystem;
+
+class FilesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char tmpl[] = "/tmp/davo-files-XXXXXX";
+    dir_ = mkdtemp(tmpl);
+    files_ = std::make_unique<Files>(dir_, dir_ / "data");
+  }
+  void TearDown() override {
+    files_.reset();
+    fs::remove_all(dir_);
+  }
+  void write(const std::string& name, const std::string& bytes) {
+    fs::create_directories((dir_ / name).parent_path());
+    std::ofstream(dir_ / name, std::ios::binary) << bytes;
+  }
+  std::string read(const std::string& name) {
+    std::ifstream in(dir_ / name, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+  int code_of(const std::function<void()>& f) {
+    try {
+      f();
+    } catch (const BasicError& e) {
+      return e.code();
+    }
+    return 0;
+  }
+  fs::path dir_;
+  std::unique_ptr<Files> files_;
+};
+
+TEST_F(FilesTest, LineInputAcceptsEveryLineEnd) {
+  for (const char* text : {"one\r\ntwo\r\n\r\nlast", "one\ntwo\n\nlast\n", "one\rtwo\r\rlast\r"}) {
+    write("t.txt", text);
+    files_->open(1, "t.txt", OpenMode::Input);
+    EXPECT_EQ(files_->line_input(1), "one");
+    EXPECT_EQ(files_->line_input(1), "two");
+    EXPECT_EQ(files_->line_input(1), "");
+    EXPECT_FALSE(files_->eof(1));
+    EXPECT_EQ(files_->line_input(1), "last");
+    EXPECT_TRUE(files_->eof(1));
+    EXPECT_EQ(code_of([&] { files_->line_input(1); }), 62);
+    files_->close(1);
+  }
+}
+
+TEST_F(FilesTest, StringFields) {
+  write("f.txt", "  alpha , beta\r\n\"q, uoted\" junk,next\r\n\r\nx\r\n");
+  files_->open(1, "f.txt", OpenMode::Input);
+  EXPECT_EQ(files_->input_string(1), "alpha");
+  EXPECT_EQ(files_->input_string(1), "beta");
+  EXPECT_EQ(files_->input_string(1), "q, uoted");
+  EXPECT_EQ(files_->input_string(1), "next");
+  EXPECT_EQ(files_->input_string(1), "");  // an empty line is an empty field (davo.prj)
+  EXPECT_EQ(files_->input_string(1), "x");
+  EXPECT_TRUE(files_->eof(1));
+  EXPECT_EQ(code_of([&] { files_->input_string(1); }), 62);
+}
+
+TEST_F(FilesTest, EmptyFileFailsWith62) {
+  write("davo.prj", "");
+  files_->open(1, "davo.prj", OpenMode::Input);
+  EXPECT_TRUE(files_->eof(1));
+  EXPECT_EQ(code_of([&] { files_->input_string(1); }), 62);
+}
+
+TEST_F(FilesTest, NumberFieldsInZonesCommasAndLines) {
+  // davo.ini as the configuration program writes it, and with single commas.
+  std::string zoned = " 23           112           14            7             79 \r\n";
+  for (const std::string& text : {zoned, std::string("23,112,14,7,79\r\n"),
+                                  std::string("23\n112 , 14\r\n\r\n7\t79")}) {
+    write("davo.ini", text);
+    files_->open(1, "davo.ini", OpenMode::Input);
+    for (double want : {23, 112, 14, 7, 79}) EXPECT_EQ(files_->input_number(1), want) << text;
+    EXPECT_TRUE(files_->eof(1)) << text;
+    files_->close(1);
+  }
+  write("n.txt", "-1.5E2 &H1F 2D1 abc");
+  files_->open(1, "n.txt", OpenMode::Input);
+  EXPECT_EQ(files_->input_number(1), -150);
+  EXPECT_EQ(files_->input_number(1), 31);
+  EXPECT_EQ(files_->input_number(1), 20);
+  EXPECT_EQ(files_->input_number(1), 0);
+  EXPECT_EQ(code_of([&] { files_->input_number(1); }), 62);
+}
+
+TEST_F(FilesTest, InputBytesAndEof) {
+  write("b.txt", "ab\r\n");
+  files_->open(1, "b.txt", OpenMode::Input);
+  std::string got;
+  while (!files_->eof(1)) got += files_->input_bytes(1, 1);
+  EXPECT_EQ(got, "ab\r\n");
+  EXPECT_EQ(code_of([&] { files_->input_bytes(1, 1); }), 62);
+}
+
+TEST_F(FilesTest, Utf8OnDiskIsCp437Inside) {
+  write("u.r", "perché è\n");
+  files_->open(1, "u.r", OpenMode::Input);
+  EXPECT_EQ(files_->line_input(1), "perch\x82 \x8A");
+  files_->close(1);
+  write("c.r", "perch\x82\n");  // not UTF-8: already code page 437
+  EXPECT_EQ(files_->read_all("c.r"), "perch\x82\n");
+
+  files_->open(2, "out.txt", OpenMode::Output);
+  files_->print(2, "\x85");
+  files_->print_line(2, "!");
+  files_->print_number(2, 5);
+  files_->close(2);
+  EXPECT_EQ(read("out.txt"), "à!\r\n 5 ");
+
+  files_->open(2, "P.BAS", OpenMode::Output, Encoding::Cp437);
+  files_->print_line(2, "0PRINT\"\x85\"");
+  files_->close(2);
+  EXPECT_EQ(read("P.BAS"), "0PRINT\"\x85\"\r\n");
+
+  files_->open(2, "out.txt", OpenMode::Append);
+  files_->print(2, "+");
+  files_->close(2);
+  EXPECT_EQ(read("out.txt"), "à!\r\n 5 +");
+}
+
+TEST_F(FilesTest, ChannelErrors) {
+  write("a.txt", "x");
+  EXPECT_EQ(code_of([&] { files_->open(1, "missing.txt", OpenMode::Input); }), 53);
+  EXPECT_EQ(code_of([&] { files_->open(1, "", OpenMode::Input); }), 64);
+  EXPECT_EQ(code_of([&] { files_->open(1, "a*.txt", OpenMode::Output); }), 64);
+  EXPECT_EQ(code_of([&] { files_->open(1, "nodir/x.txt", OpenMode::Output); }), 76);
+  EXPECT_EQ(code_of([&] { files_->line_input(3); }), 52);
+  files_->open(1, "a.txt", OpenMode::Input);
+  EXPECT_EQ(code_of([&] { files_->open(1, "a.txt", OpenMode::Input); }), 55);
+  EXPECT_EQ(code_of([&] { files_->print(1, "x"); }), 54);
+  files_->open(2, "o.txt", OpenMode::Output);
+  EXPECT_EQ(code_of([&] { files_->line_input(2); }), 54);
+  files_->close_all();
+  EXPECT_FALSE(files_->is_open(1));
+  EXPECT_NO_THROW(files_->close(1));
+}
+
+TEST_F(FilesTest, CaseBlindOpenAndDataFallback) {
+  write("Demo.R", "hello\r\n");
+  files_->open(1, "demo.r", OpenMode::Input);
+  EXPECT_EQ(files_->line_input(1), "hello");
+  files_->close(1);
+  EXPECT_EQ(files_->resolve("DEMO.r"), dir_ / "Demo.R");
+  EXPECT_TRUE(files_->exists("dEmO.r"));
+
+  write("data/davo.msg", "from data\r\n");
+  files_->open_data(1, "davo.msg");
+  EXPECT_EQ(files_->line_input(1), "from data");
+  files_->close(1);
+  write("davo.msg", "local\r\n");
+  files_->open_data(1, "DAVO.MSG");
+  EXPECT_EQ(files_->line_input(1), "local");
+  files_->close(1);
+  EXPECT_EQ(code_of([&] { files_->open_data(1, "none.dat"); }), 53);
+}
+
+TEST_F(FilesTest, KillWithWildcards) {
+  for (const char* n : {"a.r", "b.R", "c.bas", "ab.r.bak", "x1.tmp", "x22.tmp"}) write(n, "");
+  files_->kill("*.r");
+  EXPECT_FALSE(fs::exists(dir_ / "a.r"));
+  EXPECT_FALSE(fs::exists(dir_ / "b.R"));
+  EXPECT_TRUE(fs::exists(dir_ / "ab.r.bak"));
+  files_->kill("x?.tmp");
+  EXPECT_FALSE(fs::exists(dir_ / "x1.tmp"));
+  EXPECT_TRUE(fs::exists(dir_ / "x22.tmp"));
+  EXPECT_EQ(code_of([&] { files_->kill("*.zzz"); }), 53);
+  EXPECT_EQ(code_of([&] { files_->kill("gone.txt"); }), 53);
+  files_->kill("C.BAS");
+  EXPECT_FALSE(fs::exists(dir_ / "c.bas"));
+}
+
+TEST_F(FilesTest, Rename) {
+  write("old.r", "1");
+  write("taken.r", "2");
+  EXPECT_EQ(code_of([&] { files_->rename("nope.r", "x.r"); }), 53);
+  EXPECT_EQ(code_of([&] { files_->rename("old.r", "TAKEN.R"); }), 58);
+  files_->rename("OLD.R", "new.r");
+  EXPECT_EQ(read("new.r"), "1");
+  files_->rename("new.r", "NEW.R");  // a change of case only
+  EXPECT_EQ(read("NEW.R"), "1");
+  EXPECT_FALSE(fs::exists(dir_ / "new.r"));
+}
+
+TEST_F(FilesTest, ScreenDeviceEndsLinesAtCrAndLf) {
+  Screen s;
+  files_->attach_screen(&s);
+  files_->open(2, "scrn:", OpenMode::Output);
+  files_->print(2, "one\rtwo\r\nthree\nfour");
+  files_->print_line(2, "!");
+  files_->close(2);
+  EXPECT_EQ(s.row_text(1).substr(0, 4), "one ");
+  EXPECT_EQ(s.row_text(2).substr(0, 4), "two ");
+  EXPECT_EQ(s.row_text(3).substr(0, 6), "three ");
+  EXPECT_EQ(s.row_text(4).substr(0, 6), "four! ");
+  EXPECT_EQ(s.cursor_row(), 5);
+  EXPECT_EQ(code_of([&] { files_->open(2, "SCRN:", OpenMode::Input); }), 54);
+}
+
+TEST_F(FilesTest, PrinterDevice) {
+  files_->set_print_command("");
+  EXPECT_EQ(code_of([&] { files_->open(3, "LPT1:", OpenMode::Output); }), 25);
+  EXPECT_EQ(code_of([&] { files_->set_print_command("no-such-printer-cmd");
+                          files_->open(3, "LPT2:", OpenMode::Output); }), 25);
+  // A print command that takes the text: tee into a file (an argument vector, no shell).
+  fs::path out = dir_ / "printed.txt";
+  files_->set_print_command("tee " + out.string());
+  files_->open(3, "lpt1:", OpenMode::Output);
+  files_->print_line(3, "riga \x85");
+  files_->close(3);
+  EXPECT_EQ(read("printed.txt"), "riga à\r\n");
+  // A print command that fails is a device fault when the channel closes.
+  files_->set_print_command("false");
+  files_->open(3, "LPT1:", OpenMode::Output);
+  EXPECT_EQ(code_of([&] { files_->close(3); }), 25);
+}
+
+TEST_F(FilesTest, MatchesPattern) {
+  struct Case { const char* name; const char* pat; bool match; } cases[] = {
+      {"demo.r", "*.r", true}, {"DEMO.R", "*.r", true}, {"demo.bas", "*.r", false},
+      {"demo", "*.*", true}, {"demo", "demo.*", true}, {"demo.r", "d?mo.r", true},
+      {"deemo.r", "d?mo.r", false}, {"a.loe", "*.loe", true}, {"x.r.bak", "*.r", false},
+  };
+  for (auto& c : cases) EXPECT_EQ(matches_pattern(c.name, c.pat), c.match) << c.name << " " << c.pat;
+}
+
+TEST_F(FilesTest, WideListingLayout) {
+  for (const char* n : {"b.r", "A.r", "c.r", "d.r", "e.r", "averyveryverylongname.r", "x.bas"})
+    write(n, "12345");
+  fs::create_directory(dir_ / "sub");
+  auto lines = directory_listing(*files_, "*.r", true);
+  ASSERT_EQ(lines.size(), 3u + 2u + 2u);
+  EXPECT_EQ(lines[0], " Volume in drive C has no label");
+  EXPECT_EQ(lines[1].rfind(" Directory of ", 0), 0u);
+  EXPECT_EQ(lines[2], "");
+  EXPECT_EQ(lines[3], "A.r            averyveryveryl b.r            c.r            d.r");
+  EXPECT_EQ(lines[4], "e.r");
+  EXPECT_EQ(lines[5], "        6 file(s)             30 bytes");
+  EXPECT_NE(lines[6].find(" bytes free"), std::string::npos);
+  EXPECT_EQ(lines[6].substr(0, 18), std::string(18, ' '));
+  for (auto& l : lines) EXPECT_LE(l.size() + 2, 80u) << l;
+
+  lines = directory_listing(*files_, "", true);  // "*.*": the folder too
+  EXPECT_EQ(lines[4], "e.r            [sub]          x.bas");
+  EXPECT_EQ(lines[5], "        8 file(s)             35 bytes");
+
+  lines = directory_listing(*files_, "*.zzz", true);
+  ASSERT_EQ(lines.size(), 5u);
+  EXPECT_EQ(lines[3].substr(0, 18), "        0 file(s) ");
+}
+
+TEST_F(FilesTest, LongListingLayout) {
+  write("demo.r", "123");
+  fs::create_directory(dir_ / "sub");
+  auto lines = directory_listing(*files_, "*.*", false);
+  ASSERT_EQ(lines.size(), 3u + 2u + 2u);
+  EXPECT_EQ(lines[3].substr(0, 43), "demo.r                                    3");
+  EXPECT_EQ(lines[4].substr(0, 43), "sub                                   <DIR>");
+  EXPECT_EQ(lines[3].size(), 43u + 2 + 17);  // "  MM-DD-YYYY  HH:MM"
+  EXPECT_EQ(lines[3][47], '-');
+}
+
+}  // namespace
+}  // namespace platform
