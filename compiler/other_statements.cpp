@@ -1,16 +1,120 @@
-// Other statements: CHAIN, CALL, POKE, DATA, RANDOMIZE, SWAP, PAUSE, SHELL.
-// (Translators not written yet leave the statement as it stands.)
+// Other statements: CHAIN, CALL, POKE, DATA, RANDOMIZE, SWAP, PAUSE and SHELL, each a
+// keyword with a parenthesised list that maps onto one BASIC statement (PAUSE onto a short
+// waiting loop). The translators check the shape of the list and copy the arguments; every
+// failed check is error 5 and leaves the statement as it was.
 #include "compiler/other_statements.h"
 
-namespace compiler {
+#include "compiler/errors.h"
+#include "compiler/lexical.h"
 
-void translate_chain(CompilerState&) {}
-void translate_call(CompilerState&) {}
-void translate_poke(CompilerState&) {}
-void translate_data(CompilerState&) {}
-void translate_randomize(CompilerState&) {}
-void translate_swap(CompilerState&) {}
-void translate_pause(CompilerState&) {}
-void translate_shell(CompilerState&) {}
+namespace compiler {
+namespace {
+
+constexpr int kNotWellFormed = 5;
+
+// Splits the list of "KEYWORD(list)" (the keyword's "(" at position open) into parts.
+void split_list(CompilerState& s, int open) {
+  const int to = static_cast<int>(s.cur().size()) - 1;
+  if (to < open + 1) {
+    s.parts[0].clear();
+    s.last_part = 0;
+    s.last_input_part = -1;
+    return;
+  }
+  split_parts(s, open + 1, to);
+}
+
+std::string list_text(const CompilerState& s, int open) {
+  const std::string& t = s.src[s.i];
+  const int len = static_cast<int>(t.size());
+  return len - 1 > open ? t.substr(open, len - 1 - open) : std::string();
+}
+
+bool closed(const CompilerState& s) { return !statement_not_closed(s); }
+
+// The constant table is searched from its last entry, as everywhere else.
+bool is_constant(const CompilerState& s, const std::string& name) {
+  for (int k = s.const_count; k >= 1; --k)
+    if (s.consts[k].name == name) return true;
+  return false;
+}
+
+// A list of exactly `count` parts in a closed statement.
+bool shape_ok(CompilerState& s, int open, int count) {
+  split_list(s, open);
+  return closed(s) && s.last_part == count - 1;
+}
+
+}  // namespace
+
+// CHAIN("PROG")  ->  CHAIN"PROG"        CHAIN(P$)  ->  CHAIN P$
+// A name written against the keyword would make one word of them ("CHAINP$"), which BASIC
+// does not read as CHAIN, so anything but a quoted name gets a blank between.
+void translate_chain(CompilerState& s) {
+  if (!shape_ok(s, 6, 1)) return report_error(s, kNotWellFormed);
+  const std::string& arg = s.parts[0];
+  s.rewrite(s.i, (!arg.empty() && arg[0] == '"' ? "CHAIN" : "CHAIN ") + arg);
+}
+
+// CALL(R)  ->  CALL R        CALL(R,A,B%)  ->  CALL R(A,B%)
+void translate_call(CompilerState& s) {
+  split_list(s, 5);
+  for (int k = 0; k <= s.last_part; ++k) {
+    NameInfo n = analyse_name(s.parts[k]);
+    if (!n.valid || n.has_paren) return report_error(s, kNotWellFormed);
+  }
+  if (!closed(s)) return report_error(s, kNotWellFormed);
+  std::string out = "CALL " + s.parts[0];
+  if (s.last_part > 0) {
+    out += "(";
+    for (int k = 1; k <= s.last_part; ++k) out += (k > 1 ? "," : "") + s.parts[k];
+    out += ")";
+  }
+  s.rewrite(s.i, out);
+}
+
+// POKE(address,value)  ->  POKE address,value
+void translate_poke(CompilerState& s) {
+  if (!shape_ok(s, 5, 2)) return report_error(s, kNotWellFormed);
+  s.rewrite(s.i, "POKE " + list_text(s, 5));
+}
+
+// DATA(list)  ->  DATA list
+void translate_data(CompilerState& s) {
+  if (!closed(s)) return report_error(s, kNotWellFormed);
+  s.rewrite(s.i, "DATA " + list_text(s, 5));
+}
+
+// RANDOMIZE(seed)  ->  RANDOMIZE(seed), which BASIC reads as it stands.
+void translate_randomize(CompilerState& s) {
+  if (!shape_ok(s, 10, 1)) return report_error(s, kNotWellFormed);
+}
+
+// SWAP(a,b)  ->  SWAP a,b   (two variables of one type, neither a constant)
+void translate_swap(CompilerState& s) {
+  if (!shape_ok(s, 5, 2)) return report_error(s, kNotWellFormed);
+  const NameInfo a = analyse_name(s.parts[0]);
+  if (!a.valid || is_constant(s, s.parts[0])) return report_error(s, kNotWellFormed);
+  const NameInfo b = analyse_name(s.parts[1]);
+  if (!b.valid || b.suffix != a.suffix || is_constant(s, s.parts[1]))
+    return report_error(s, kNotWellFormed);
+  s.rewrite(s.i, "SWAP " + s.parts[0] + "," + s.parts[1]);
+}
+
+// PAUSE(seconds)  ->  ZQ=TIMER:WHILE TIMER-ZQ-86400*(TIMER<ZQ)<=seconds:WEND
+// TIMER counts the seconds since midnight and starts again from 0 there; the correction
+// term adds the day back when the clock has wrapped, so a pause across midnight still ends.
+void translate_pause(CompilerState& s) {
+  if (!shape_ok(s, 6, 1)) return report_error(s, kNotWellFormed);
+  s.rewrite(s.i, "ZQ=TIMER:WHILE TIMER-ZQ-86400*(TIMER<ZQ)<=" + list_text(s, 6) + ":WEND");
+}
+
+// SHELL(command)  ->  SHELL command
+// The command text goes to the interpreter's command processor as the program's author
+// wrote it: running it is what the statement is for.
+void translate_shell(CompilerState& s) {
+  if (!shape_ok(s, 6, 1)) return report_error(s, kNotWellFormed);
+  s.rewrite(s.i, "SHELL " + list_text(s, 6));
+}
 
 }  // namespace compiler
