@@ -1,0 +1,280 @@
+// Decoding of the terminal's input bytes into DOS keys (CHR$(0) + scan code for the
+// extended ones) and of the xterm mouse reports (SGR mode 1006, and the older X10 form)
+// into the button state. Sequences that mean nothing to the programs are dropped whole.
+#include "platform/key_decoder.h"
+
+#include <curses.h>
+
+#include <cstdlib>
+#include <vector>
+
+#include "platform/cp437.h"
+
+namespace platform {
+namespace {
+
+constexpr char kEscChar = 27;
+// Scan codes of F11 and F12 and of the Ctrl and Alt function keys of the PC keyboard.
+constexpr int kF11 = 133, kF12 = 134, kShiftF11 = 135, kShiftF12 = 136;
+constexpr int kCtrlF1 = 94, kAltF1 = 104;
+
+// xterm modifier parameter: 1 + (1 shift, 2 alt, 4 ctrl).
+bool has_shift(int m) { return m > 1 && ((m - 1) & 1); }
+bool has_alt(int m) { return m > 1 && ((m - 1) & 2); }
+bool has_ctrl(int m) { return m > 1 && ((m - 1) & 4); }
+
+std::vector<int> parse_params(std::string_view p) {
+  std::vector<int> v;
+  int cur = 0;
+  bool any = false;
+  for (char c : p) {
+    if (c >= '0' && c <= '9') {
+      cur = cur * 10 + (c - '0');
+      any = true;
+    } else if (c == ';' || c == ':') {
+      v.push_back(any ? cur : 0);
+      cur = 0;
+      any = false;
+    }
+  }
+  if (any || !v.empty()) v.push_back(any ? cur : 0);
+  return v;
+}
+
+size_t utf8_length(uint8_t b) {
+  if ((b & 0xE0) == 0xC0) return 2;
+  if ((b & 0xF0) == 0xE0) return 3;
+  if ((b & 0xF8) == 0xF0) return 4;
+  return 1;
+}
+
+}  // namespace
+
+KeyDecoder::Flavour KeyDecoder::flavour_for_term(std::string_view term) {
+  if (term.substr(0, 5) == "linux" || term.substr(0, 4) == "rxvt") return Flavour::Linux;
+  return Flavour::Xterm;
+}
+
+std::string KeyDecoder::next_key() {
+  if (keys_.empty()) return "";
+  std::string k = std::move(keys_.front());
+  keys_.pop_front();
+  return k;
+}
+
+void KeyDecoder::feed(std::string_view bytes) {
+  buf_.append(bytes);
+  while (!buf_.empty() && decode_one()) {
+  }
+}
+
+void KeyDecoder::on_escape_delay() {
+  if (buf_.empty()) return;
+  if (buf_[0] == kEscChar) {
+    // ESC and then something that did not complete: the Esc key, and the rest as typed.
+    push(std::string(1, kEscChar));
+    std::string rest = buf_.substr(1);
+    buf_.clear();
+    if (!rest.empty() && rest[0] != '[' && rest[0] != 'O') feed(rest);
+  } else {
+    buf_.clear();  // a broken UTF-8 character
+  }
+}
+
+void KeyDecoder::function_key(int n, int modifier) {
+  if (n >= 11) {
+    push(key::ext(has_shift(modifier) ? (n == 11 ? kShiftF11 : kShiftF12) : (n == 11 ? kF11 : kF12)));
+    return;
+  }
+  int base = key::kF1;
+  if (has_ctrl(modifier))
+    base = kCtrlF1;
+  else if (has_alt(modifier))
+    base = kAltF1;
+  else if (has_shift(modifier))
+    base = key::kShiftF1;
+  push(key::ext(base + n - 1));
+}
+
+void KeyDecoder::csi_tilde(int code, int modifier) {
+  switch (code) {
+    case 1: case 7: push(key::ext(key::kHome)); return;
+    case 2: push(key::ext(key::kIns)); return;
+    case 3: push(key::ext(key::kDel)); return;
+    case 4: case 8: push(key::ext(key::kEnd)); return;
+    case 5: push(key::ext(key::kPgUp)); return;
+    case 6: push(key::ext(key::kPgDn)); return;
+    case 11: case 12: case 13: case 14: case 15: function_key(code - 10, modifier); return;
+    case 17: case 18: case 19: case 20: case 21: function_key(code - 11, modifier); return;
+    default: break;
+  }
+  if (flavour_ == Flavour::Linux) {
+    // Shift+F1..F10 as F11..F20: 23 24 25 26 28 29 31 32 33 34.
+    static const int codes[] = {23, 24, 25, 26, 28, 29, 31, 32, 33, 34};
+    for (int i = 0; i < 10; ++i)
+      if (codes[i] == code) return function_key(i + 1, 2);
+  } else {
+    if (code == 23 || code == 24) return function_key(code - 12, modifier);
+  }
+  // Anything else (paste brackets, F13+ of other keyboards) means nothing here.
+}
+
+// buf_ starts with ESC [; used = length of the sequence when complete.
+bool KeyDecoder::decode_csi(size_t& used) {
+  // The old X10 mouse report: ESC [ M b x y, three raw bytes.
+  if (buf_.size() >= 3 && buf_[2] == 'M') {
+    if (buf_.size() < 6) return false;
+    int b = uint8_t(buf_[3]) - 32, x = uint8_t(buf_[4]) - 32, y = uint8_t(buf_[5]) - 32;
+    used = 6;
+    if (b & 64) return true;  // wheel
+    mouse_.col = x, mouse_.row = y;
+    if (!(b & 32)) {
+      int button = b & 3;
+      if (button == 3) {
+        mouse_.left = mouse_.middle = mouse_.right = false;
+      } else {
+        (button == 0 ? mouse_.left : button == 1 ? mouse_.middle : mouse_.right) = true;
+      }
+    }
+    return true;
+  }
+  size_t i = 2;
+  // Linux console F1..F5: ESC [ [ A..E.
+  if (buf_.size() >= 3 && buf_[2] == '[') {
+    if (buf_.size() < 4) return false;
+    used = 4;
+    char f = buf_[3];
+    if (f >= 'A' && f <= 'E') function_key(f - 'A' + 1, 1);
+    return true;
+  }
+  while (i < buf_.size() && uint8_t(buf_[i]) >= 0x20 && uint8_t(buf_[i]) <= 0x3F) ++i;
+  if (i >= buf_.size()) return false;
+  char final = buf_[i];
+  used = i + 1;
+  std::string_view params(buf_.data() + 2, i - 2);
+  if (uint8_t(final) < 0x40 || uint8_t(final) > 0x7E) return true;  // malformed: drop it
+  if (!params.empty() && params[0] == '<') {
+    // SGR mouse: ESC [ < b ; x ; y M (press or motion) or m (release).
+    auto v = parse_params(params.substr(1));
+    if (v.size() < 3 || (final != 'M' && final != 'm')) return true;
+    int b = v[0];
+    if (b & 64) return true;  // wheel
+    mouse_.col = v[1], mouse_.row = v[2];
+    if (!(b & 32)) {
+      bool down = final == 'M';
+      int button = b & 3;
+      if (button == 0) mouse_.left = down;
+      if (button == 1) mouse_.middle = down;
+      if (button == 2) mouse_.right = down;
+    }
+    return true;
+  }
+  auto v = parse_params(params);
+  int modifier = v.size() >= 2 ? v[1] : 1;
+  switch (final) {
+    case 'A': push(key::ext(key::kUp)); break;
+    case 'B': push(key::ext(key::kDown)); break;
+    case 'C': push(key::ext(key::kRight)); break;
+    case 'D': push(key::ext(key::kLeft)); break;
+    case 'H': push(key::ext(key::kHome)); break;
+    case 'F': push(key::ext(key::kEnd)); break;
+    case 'E': break;  // keypad 5
+    case 'P': case 'Q': case 'R': case 'S': function_key(final - 'P' + 1, modifier); break;
+    case 'Z': push(key::ext(15)); break;  // Shift+Tab
+    case '~': csi_tilde(v.empty() ? 0 : v[0], modifier); break;
+    default: break;
+  }
+  return true;
+}
+
+bool KeyDecoder::decode_one() {
+  auto b0 = uint8_t(buf_[0]);
+  if (b0 == uint8_t(kEscChar)) {
+    if (buf_.size() < 2) return false;  // wait: a lone ESC only after the delay
+    char b1 = buf_[1];
+    size_t used = 0;
+    if (b1 == '[') {
+      if (!decode_csi(used)) return false;
+    } else if (b1 == 'O') {
+      if (buf_.size() < 3) return false;
+      size_t i = 2;
+      while (i < buf_.size() && buf_[i] >= '0' && buf_[i] <= '9') ++i;  // "ESC O 2 P"
+      if (i >= buf_.size()) return false;
+      int modifier = i > 2 ? std::atoi(buf_.substr(2, i - 2).c_str()) : 1;
+      used = i + 1;
+      switch (buf_[i]) {
+        case 'A': push(key::ext(key::kUp)); break;
+        case 'B': push(key::ext(key::kDown)); break;
+        case 'C': push(key::ext(key::kRight)); break;
+        case 'D': push(key::ext(key::kLeft)); break;
+        case 'H': push(key::ext(key::kHome)); break;
+        case 'F': push(key::ext(key::kEnd)); break;
+        case 'M': push("\r"); break;  // keypad Enter
+        case 'P': case 'Q': case 'R': case 'S': function_key(buf_[i] - 'P' + 1, modifier); break;
+        default: break;
+      }
+    } else if (b1 == kEscChar) {
+      push(std::string(1, kEscChar));  // Esc pressed twice
+      used = 1;
+    } else {
+      // Alt+key or Esc typed quickly before a key: the Esc, then the key on its own.
+      push(std::string(1, kEscChar));
+      used = 1;
+    }
+    buf_.erase(0, used);
+    return true;
+  }
+  if (b0 >= 0x80) {
+    size_t len = utf8_length(b0);
+    if (len == 1) {  // a stray byte from a code page 437 terminal: take it as it is
+      push(std::string(1, char(b0)));
+      buf_.erase(0, 1);
+      return true;
+    }
+    if (buf_.size() < len) return false;
+    std::string seq = buf_.substr(0, len);
+    buf_.erase(0, len);
+    if (is_valid_utf8(seq)) {
+      std::string c = utf8_to_cp437(seq);
+      if (c.size() == 1) push(c);
+    }
+    return true;
+  }
+  buf_.erase(0, 1);
+  if (b0 == 127 || b0 == 8)
+    push(std::string(1, key::kBackspace));
+  else if (b0 == '\n' || b0 == '\r')
+    push(std::string(1, key::kEnter));
+  else if (b0 == 0)
+    push(key::ext(3));  // Ctrl+Space / Ctrl+@ as the PC gives NUL
+  else
+    push(std::string(1, char(b0)));
+  return true;
+}
+
+std::string key_from_curses(int code) {
+  if (code >= KEY_F(1) && code <= KEY_F(10)) return key::ext(key::kF1 + code - KEY_F(1));
+  if (code >= KEY_F(13) && code <= KEY_F(22)) return key::ext(key::kShiftF1 + code - KEY_F(13));
+  if (code == KEY_F(11)) return key::ext(kF11);
+  if (code == KEY_F(12)) return key::ext(kF12);
+  switch (code) {
+    case KEY_UP: return key::ext(key::kUp);
+    case KEY_DOWN: return key::ext(key::kDown);
+    case KEY_LEFT: return key::ext(key::kLeft);
+    case KEY_RIGHT: return key::ext(key::kRight);
+    case KEY_PPAGE: return key::ext(key::kPgUp);
+    case KEY_NPAGE: return key::ext(key::kPgDn);
+    case KEY_HOME: return key::ext(key::kHome);
+    case KEY_END: return key::ext(key::kEnd);
+    case KEY_IC: return key::ext(key::kIns);
+    case KEY_DC: return key::ext(key::kDel);
+    case KEY_BACKSPACE: return std::string(1, key::kBackspace);
+    case KEY_ENTER: return std::string(1, key::kEnter);
+    case KEY_BTAB: return key::ext(15);
+    default: break;
+  }
+  if (code >= 0 && code < 256) return std::string(1, char(code));
+  return "";
+}
+
+}  // namespace platform

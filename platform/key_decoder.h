@@ -1,0 +1,52 @@
+// The pure half of the terminal's keyboard: raw bytes as a terminal sends them (escape
+// sequences, UTF-8, xterm mouse reports) in, keys in the DOS form and the mouse buttons'
+// state out. No terminal here, so it is tested with tables of raw escape strings.
+#pragma once
+#include <deque>
+#include <string>
+#include <string_view>
+
+#include "platform/console.h"
+
+namespace platform {
+
+class KeyDecoder {
+ public:
+  // Xterm and most emulators send Shift+F1 as "ESC [ 1 ; 2 P" (terminfo's F13) and F11
+  // as "ESC [ 23 ~"; the Linux console and rxvt send Shift+F1..F10 as "ESC [ 23 ~" ..
+  // "ESC [ 34 ~" instead (their F11..F20).
+  enum class Flavour { Xterm, Linux };
+  explicit KeyDecoder(Flavour f = Flavour::Xterm) : flavour_(f) {}
+  static Flavour flavour_for_term(std::string_view term);
+
+  // Bytes from the terminal; keys that are complete join the queue.
+  void feed(std::string_view bytes);
+  // No byte came within the escape delay: an unfinished sequence is given up, a lone ESC
+  // becomes the Esc key.
+  void on_escape_delay();
+  // An escape sequence or UTF-8 character is half read (wait a moment for the rest).
+  bool partial() const { return !buf_.empty(); }
+
+  bool has_key() const { return !keys_.empty(); }
+  std::string next_key();  // "" when none waits
+  // Buttons held stay down until their release report comes (xterm modes 1002 + 1006).
+  const MouseState& mouse() const { return mouse_; }
+
+ private:
+  // Tries to take one key from the front of buf_; false when more bytes are needed.
+  bool decode_one();
+  bool decode_csi(size_t& used);
+  void push(std::string k) { keys_.push_back(std::move(k)); }
+  void csi_tilde(int code, int modifier);
+  void function_key(int n, int modifier);  // n = 1..12
+
+  Flavour flavour_;
+  std::string buf_;
+  std::deque<std::string> keys_;
+  MouseState mouse_;
+};
+
+// A key code of curses (KEY_F(13), KEY_UP, ...) in the DOS form, "" when it has none.
+std::string key_from_curses(int code);
+
+}  // namespace platform

@@ -1,0 +1,129 @@
+// Tables of raw terminal input and the DOS keys and mouse states they must give.
+#include "platform/key_decoder.h"
+
+#include <curses.h>
+#include <gtest/gtest.h>
+
+namespace platform {
+namespace {
+
+std::vector<std::string> decode(std::string_view raw,
+                                KeyDecoder::Flavour f = KeyDecoder::Flavour::Xterm) {
+  KeyDecoder d(f);
+  d.feed(raw);
+  d.on_escape_delay();
+  std::vector<std::string> keys;
+  while (d.has_key()) keys.push_back(d.next_key());
+  return keys;
+}
+
+std::string x(int scan) { return key::ext(scan); }
+
+TEST(KeyDecoder, XtermTable) {
+  struct Case { const char* raw; std::string key; } cases[] = {
+      {"\x1bOP", x(59)}, {"\x1bOQ", x(60)}, {"\x1bOR", x(61)}, {"\x1bOS", x(62)},
+      {"\x1b[15~", x(63)}, {"\x1b[17~", x(64)}, {"\x1b[18~", x(65)}, {"\x1b[19~", x(66)},
+      {"\x1b[20~", x(67)}, {"\x1b[21~", x(68)}, {"\x1b[11~", x(59)}, {"\x1b[12~", x(60)},
+      {"\x1b[1;2P", x(84)}, {"\x1b[1;2Q", x(85)}, {"\x1b[1;2R", x(86)}, {"\x1b[1;2S", x(87)},
+      {"\x1b[15;2~", x(88)}, {"\x1b[21;2~", x(93)}, {"\x1bO2P", x(84)}, {"\x1b[1;5P", x(94)},
+      {"\x1b[A", x(72)}, {"\x1b[B", x(80)}, {"\x1b[C", x(77)}, {"\x1b[D", x(75)},
+      {"\x1bOA", x(72)}, {"\x1bOD", x(75)}, {"\x1b[1;5C", x(77)},
+      {"\x1b[5~", x(73)}, {"\x1b[6~", x(81)}, {"\x1b[H", x(71)}, {"\x1b[F", x(79)},
+      {"\x1b[1~", x(71)}, {"\x1b[4~", x(79)}, {"\x1b[7~", x(71)}, {"\x1b[8~", x(79)},
+      {"\x1bOH", x(71)}, {"\x1bOF", x(79)}, {"\x1b[2~", x(82)}, {"\x1b[3~", x(83)},
+      {"\x1b[23~", x(133)}, {"\x1b[Z", x(15)},
+      {"\x7f", "\b"}, {"\b", "\b"}, {"\r", "\r"}, {"\n", "\r"}, {"\t", "\t"}, {"a", "a"},
+      {"\x1b", "\x1b"}, {"\x1bOM", "\r"},
+      {"\xc3\xa0", "\x85"}, {"\xc3\xa8", "\x8a"}, {"\xc3\xa9", "\x82"}, {"\xc3\xb9", "\x97"},
+      {"\xc3\xb2", "\x95"}, {"\xc3\xac", "\x8d"}, {"\xc3\x87", "\x80"}, {"\xe2\x82\xac", "?"},
+  };
+  for (auto& c : cases) {
+    auto keys = decode(c.raw);
+    ASSERT_EQ(keys.size(), 1u) << testing::PrintToString(std::string(c.raw));
+    EXPECT_EQ(keys[0], c.key) << testing::PrintToString(std::string(c.raw));
+  }
+}
+
+TEST(KeyDecoder, LinuxConsoleTable) {
+  struct Case { const char* raw; std::string key; } cases[] = {
+      {"\x1b[[A", x(59)}, {"\x1b[[E", x(63)}, {"\x1b[17~", x(64)}, {"\x1b[23~", x(84)},
+      {"\x1b[24~", x(85)}, {"\x1b[25~", x(86)}, {"\x1b[28~", x(88)}, {"\x1b[34~", x(93)},
+      {"\x1b[1~", x(71)}, {"\x1b[4~", x(79)},
+  };
+  for (auto& c : cases) {
+    auto keys = decode(c.raw, KeyDecoder::Flavour::Linux);
+    ASSERT_EQ(keys.size(), 1u) << testing::PrintToString(std::string(c.raw));
+    EXPECT_EQ(keys[0], c.key) << testing::PrintToString(std::string(c.raw));
+  }
+  EXPECT_EQ(KeyDecoder::flavour_for_term("linux"), KeyDecoder::Flavour::Linux);
+  EXPECT_EQ(KeyDecoder::flavour_for_term("rxvt-unicode-256color"), KeyDecoder::Flavour::Linux);
+  EXPECT_EQ(KeyDecoder::flavour_for_term("xterm-256color"), KeyDecoder::Flavour::Xterm);
+}
+
+TEST(KeyDecoder, SequencesSplitAcrossReadsAndMixedWithText) {
+  KeyDecoder d;
+  d.feed("a\x1b[");
+  EXPECT_EQ(d.next_key(), "a");
+  EXPECT_TRUE(d.partial());
+  EXPECT_FALSE(d.has_key());
+  d.feed("1;2");
+  d.feed("Pb\xc3");
+  EXPECT_EQ(d.next_key(), x(84));
+  EXPECT_EQ(d.next_key(), "b");
+  EXPECT_FALSE(d.has_key());
+  d.feed("\xa0");
+  EXPECT_EQ(d.next_key(), "\x85");
+  EXPECT_FALSE(d.partial());
+
+  // Esc typed before a key, Esc twice, and unknown sequences that are dropped whole.
+  EXPECT_EQ(decode("\x1bq"), (std::vector<std::string>{"\x1b", "q"}));
+  EXPECT_EQ(decode("\x1b\x1b"), (std::vector<std::string>{"\x1b", "\x1b"}));
+  EXPECT_EQ(decode("\x1b[200~hi\x1b[201~"), (std::vector<std::string>{"h", "i"}));
+  EXPECT_EQ(decode("\x1b[99X" "z"), (std::vector<std::string>{"z"}));
+}
+
+TEST(KeyDecoder, MouseButtonHeldUntilReleased) {
+  KeyDecoder d;
+  EXPECT_FALSE(d.mouse().left);
+  d.feed("\x1b[<0;10;5M");
+  EXPECT_TRUE(d.mouse().left);
+  EXPECT_EQ(d.mouse().col, 10);
+  EXPECT_EQ(d.mouse().row, 5);
+  d.feed("\x1b[<32;12;6M");  // drag with the button held (mode 1002)
+  EXPECT_TRUE(d.mouse().left);
+  EXPECT_EQ(d.mouse().col, 12);
+  d.feed("\x1b[<2;12;6M");
+  EXPECT_TRUE(d.mouse().right);
+  d.feed("\x1b[<0;12;6m");
+  EXPECT_FALSE(d.mouse().left);
+  EXPECT_TRUE(d.mouse().right);
+  d.feed("\x1b[<64;1;1M");  // wheel: no change
+  EXPECT_EQ(d.mouse().col, 12);
+  d.feed("\x1b[<2;3;4m");
+  EXPECT_FALSE(d.mouse().right);
+  EXPECT_FALSE(d.has_key());  // mouse reports are no keys
+
+  // The old X10 form: ESC [ M, then button, column and row plus 32.
+  d.feed("\x1b[M !%");
+  EXPECT_TRUE(d.mouse().left);
+  EXPECT_EQ(d.mouse().col, 1);
+  EXPECT_EQ(d.mouse().row, 5);
+  d.feed("\x1b[M#!%");
+  EXPECT_FALSE(d.mouse().left);
+}
+
+TEST(KeyDecoder, CursesCodes) {
+  EXPECT_EQ(key_from_curses(KEY_F(1)), x(59));
+  EXPECT_EQ(key_from_curses(KEY_F(10)), x(68));
+  EXPECT_EQ(key_from_curses(KEY_F(13)), x(84));
+  EXPECT_EQ(key_from_curses(KEY_F(14)), x(85));
+  EXPECT_EQ(key_from_curses(KEY_F(22)), x(93));
+  EXPECT_EQ(key_from_curses(KEY_IC), x(82));
+  EXPECT_EQ(key_from_curses(KEY_NPAGE), x(81));
+  EXPECT_EQ(key_from_curses(KEY_BACKSPACE), "\b");
+  EXPECT_EQ(key_from_curses('z'), "z");
+  EXPECT_EQ(key_from_curses(KEY_RESIZE), "");
+}
+
+}  // namespace
+}  // namespace platform
