@@ -1,0 +1,389 @@
+// The ncursesw backend. Output: a shadow copy of the cells decides what to send, so an
+// unchanged screen costs nothing; code page 437 becomes Unicode only here. Input: raw bytes
+// from the terminal go through KeyDecoder (read with poll(), so waiting never spins). The
+// restore sequence is prepared at set-up, so that a signal handler can write it with
+// async-signal-safe calls only.
+#include "platform/terminal_console.h"
+
+#include <curses.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <clocale>
+#include <cstdlib>
+#include <cstring>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/cp437.h"
+#include "platform/key_decoder.h"
+
+namespace platform {
+namespace {
+
+constexpr int kInkeyWaitMs = 30;     // a poll with nothing pending waits this long
+constexpr int kWaitKeySliceMs = 250;  // wait_key wakes this often to follow resizes
+constexpr int kEscapeDelayMs = 25;    // the rest of an escape sequence comes within this
+constexpr const char* kMouseOn = "\033[?1002h\033[?1006h";
+constexpr const char* kMouseOff = "\033[?1006l\033[?1002l";
+
+// --- what the signal handlers may touch ------------------------------------------------
+char g_restore[512];
+size_t g_restore_len = 0;
+struct termios g_saved_termios;
+volatile sig_atomic_t g_active = 0;
+volatile sig_atomic_t g_resized = 0;
+
+void write_all_fd(int fd, const char* s, size_t n) {
+  while (n > 0) {
+    ssize_t w = ::write(fd, s, n);
+    if (w < 0 && errno == EINTR) continue;
+    if (w <= 0) return;
+    s += w;
+    n -= size_t(w);
+  }
+}
+
+void restore_terminal_raw() {
+  if (!g_active) return;
+  g_active = 0;
+  write_all_fd(STDOUT_FILENO, g_restore, g_restore_len);
+  tcsetattr(STDIN_FILENO, TCSANOW, &g_saved_termios);
+}
+
+const int kFatalSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL};
+
+void on_fatal_signal(int sig) {
+  restore_terminal_raw();
+  // SA_RESETHAND put the default action back: raise it again, so the process ends as the
+  // signal says (a core for a crash, the usual status for the others).
+  raise(sig);
+}
+
+void on_winch(int) { g_resized = 1; }
+
+void install_handlers() {
+  struct sigaction sa {};
+  sa.sa_handler = on_fatal_signal;
+  sigemptyset(&sa.sa_mask);
+  sa.sa_flags = SA_RESETHAND | SA_NODEFER;
+  for (int s : kFatalSignals) sigaction(s, &sa, nullptr);
+  struct sigaction wa {};
+  wa.sa_handler = on_winch;
+  sigemptyset(&wa.sa_mask);
+  wa.sa_flags = 0;  // poll() returns with EINTR, so a resize is seen at once
+  sigaction(SIGWINCH, &wa, nullptr);
+}
+
+void remove_handlers() {
+  for (int s : kFatalSignals) signal(s, SIG_DFL);
+  signal(SIGWINCH, SIG_DFL);
+}
+
+void append_cap(std::string& out, const char* cap) {
+  char* s = tigetstr(const_cast<char*>(cap));
+  if (s && s != reinterpret_cast<char*>(-1)) out += s;
+}
+
+// DOS colour numbers to curses colours (blue and red, cyan and brown swap places).
+constexpr std::array<short, 8> kCursesColour = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN, COLOR_CYAN,
+                                                COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
+
+bool env_on(const char* name) {
+  const char* v = std::getenv(name);
+  return v && *v && std::strcmp(v, "0") != 0;
+}
+
+}  // namespace
+
+bool stdio_is_terminal() { return isatty(STDIN_FILENO) && isatty(STDOUT_FILENO); }
+
+struct TerminalConsole::Impl {
+  SCREEN* term = nullptr;
+  KeyDecoder decoder;
+  bool colours = false, full_colours = false, mouse = false, suspended = false;
+  std::array<Cell, kColumns * kMaxLines> shadow{};
+  bool full_redraw = true;
+  uint64_t last_version = ~uint64_t(0);
+  int last_lines = 0;
+  unsigned last_beeps = 0;
+  bool beeps_known = false;
+  int rows = 0, cols = 0;
+
+  void read_size() {
+    struct winsize ws {};
+    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0) {
+      if (ws.ws_row != rows || ws.ws_col != cols) {
+        rows = ws.ws_row;
+        cols = ws.ws_col;
+        resize_term(rows, cols);
+        full_redraw = true;
+      }
+    } else if (rows == 0) {
+      rows = LINES;
+      cols = COLS;
+    }
+  }
+
+  // Reads what the terminal sent within timeout_ms (and the rest of a started sequence).
+  // Returns false when the wait was cut by a signal.
+  bool pump(int timeout_ms) {
+    struct pollfd pfd {STDIN_FILENO, POLLIN, 0};
+    int n = poll(&pfd, 1, timeout_ms);
+    if (n < 0) return false;
+    if (n == 0) return true;
+    read_available();
+    while (decoder.partial()) {
+      pfd.revents = 0;
+      int m = poll(&pfd, 1, kEscapeDelayMs);
+      if (m < 0 && errno == EINTR) continue;
+      if (m <= 0) {
+        decoder.on_escape_delay();
+        break;
+      }
+      read_available();
+    }
+    return true;
+  }
+
+  void read_available() {
+    char buf[512];
+    ssize_t n = ::read(STDIN_FILENO, buf, sizeof buf);
+    if (n > 0) {
+      decoder.feed(std::string_view(buf, size_t(n)));
+    } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
+      // The terminal is gone: end as a hang-up does (terminal restored by the handler).
+      kill(getpid(), SIGHUP);
+    }
+  }
+
+  std::pair<attr_t, short> style(uint8_t a) const {
+    int fg = a & 15, bg = (a >> 4) & 7;
+    attr_t attrs = (a & 0x80) ? A_BLINK : A_NORMAL;
+    if (!colours) {
+      // Monochrome: a light background shows reversed, a bright foreground bold.
+      if (bg != 0) attrs |= A_REVERSE;
+      if (fg & 8) attrs |= A_BOLD;
+      return {attrs, 0};
+    }
+    if (full_colours) return {attrs, short(1 + bg * 16 + fg)};
+    if (fg & 8) attrs |= A_BOLD;
+    return {attrs, short(1 + bg * 8 + (fg & 7))};
+  }
+
+  void draw_cell(int r, int c, Cell cell) {
+    wchar_t wch[2] = {wchar_t(cp437_to_unicode(cell.ch)), 0};
+    auto [attrs, pair] = style(cell.attr);
+    cchar_t cc;
+    setcchar(&cc, wch, attrs, pair, nullptr);
+    mvadd_wch(r, c, &cc);
+  }
+
+  // Too small for 80 x lines: say so and wait until it is large enough. q, Q, Esc or
+  // Ctrl-C end the program with the terminal restored.
+  void wait_for_size(int lines) {
+    for (;;) {
+      read_size();
+      if (rows >= lines && cols >= kColumns) {
+        full_redraw = true;
+        return;
+      }
+      erase();
+      attrset(A_NORMAL);
+      std::vector<std::string> text = {
+          "Terminale troppo piccolo / Terminal too small",
+          "servono / needed: 80 x " + std::to_string(lines),
+          "ora / now: " + std::to_string(cols) + " x " + std::to_string(rows),
+          "Ingrandire la finestra / Enlarge the window",
+          "q = esci / quit",
+      };
+      for (int i = 0; i < int(text.size()) && i < rows; ++i)
+        mvaddnstr(i, 0, text[size_t(i)].c_str(), cols);
+      curs_set(0);
+      refresh();
+      struct pollfd pfd {STDIN_FILENO, POLLIN, 0};
+      if (poll(&pfd, 1, kWaitKeySliceMs) > 0) {
+        char buf[64];
+        ssize_t n = ::read(STDIN_FILENO, buf, sizeof buf);
+        if (n <= 0) kill(getpid(), SIGHUP);
+        for (ssize_t i = 0; i < n; ++i)
+          if (buf[i] == 'q' || buf[i] == 'Q' || buf[i] == 27 || buf[i] == 3) {
+            restore_terminal_raw();
+            endwin();
+            std::exit(1);
+          }
+      }
+    }
+  }
+
+  void present(const Screen& s) {
+    if (suspended) return;
+    if (g_resized) {
+      g_resized = 0;
+      read_size();
+    }
+    const int lines = s.lines();
+    if (rows < lines || cols < kColumns) wait_for_size(lines);
+    if (!beeps_known) {
+      last_beeps = s.beep_count();
+      beeps_known = true;
+    }
+    bool changed = full_redraw || s.version() != last_version || lines != last_lines;
+    if (!changed && s.beep_count() == last_beeps) return;
+    if (full_redraw || lines != last_lines) {
+      erase();
+      clearok(curscr, TRUE);
+    }
+    for (int r = 0; r < lines; ++r)
+      for (int c = 0; c < kColumns; ++c) {
+        const Cell& cell = s.cell(r + 1, c + 1);
+        Cell& old = shadow[size_t(r * kColumns + c)];
+        if (full_redraw || lines != last_lines || cell.ch != old.ch || cell.attr != old.attr) {
+          draw_cell(r, c, cell);
+          old = cell;
+        }
+      }
+    if (s.cursor_visible()) {
+      curs_set(1);
+      move(s.cursor_row() - 1, s.cursor_col() - 1);
+    } else {
+      curs_set(0);
+      move(lines - 1, kColumns - 1);
+    }
+    if (s.beep_count() != last_beeps) {
+      beep();
+      last_beeps = s.beep_count();
+    }
+    refresh();
+    full_redraw = false;
+    last_version = s.version();
+    last_lines = lines;
+  }
+};
+
+TerminalConsole::TerminalConsole() : impl_(std::make_unique<Impl>()) {
+  if (!stdio_is_terminal()) throw std::runtime_error("standard input and output must be a terminal");
+  if (g_active) throw std::runtime_error("the terminal is already in use");
+  // Only the character type: numbers must keep their decimal point whatever the locale.
+  const char* ct = std::setlocale(LC_CTYPE, "");
+  if (!ct || (!std::strstr(ct, "UTF-8") && !std::strstr(ct, "utf8") && !std::strstr(ct, "UTF8")))
+    std::setlocale(LC_CTYPE, "C.UTF-8");
+  tcgetattr(STDIN_FILENO, &g_saved_termios);
+  impl_->term = newterm(nullptr, stdout, stdin);
+  if (!impl_->term) throw std::runtime_error("cannot set up the terminal (TERM?)");
+  const char* term_name = std::getenv("TERM");
+  impl_->decoder = KeyDecoder(KeyDecoder::flavour_for_term(term_name ? term_name : ""));
+  cbreak();  // Ctrl-C stays a signal: the program ends with the terminal restored
+  noecho();
+  nonl();
+  keypad(stdscr, FALSE);  // raw bytes: KeyDecoder reads the sequences
+  intrflush(stdscr, FALSE);
+  curs_set(0);
+  if (has_colors() && !env_on("DAVO_MONO")) {
+    start_color();
+    impl_->colours = true;
+    impl_->full_colours = COLORS >= 16 && COLOR_PAIRS >= 129;
+    for (int bg = 0; bg < 8; ++bg)
+      for (int fg = 0; fg < (impl_->full_colours ? 16 : 8); ++fg) {
+        short f = short(kCursesColour[size_t(fg & 7)] + (fg & 8 ? 8 : 0));
+        short b = kCursesColour[size_t(bg)];
+        init_pair(short(1 + bg * (impl_->full_colours ? 16 : 8) + fg), f, b);
+      }
+  }
+  const char* term = term_name ? term_name : "";
+  char* kmous = tigetstr(const_cast<char*>("kmous"));
+  bool reports = (kmous && kmous != reinterpret_cast<char*>(-1)) || std::strstr(term, "xterm") ||
+                 std::strstr(term, "screen") || std::strstr(term, "tmux") || std::strstr(term, "rxvt");
+  impl_->mouse = reports && !env_on("DAVO_NOMOUSE");
+
+  std::string restore;
+  if (impl_->mouse) restore += kMouseOff;
+  append_cap(restore, "sgr0");
+  append_cap(restore, "cnorm");
+  append_cap(restore, "rmcup");
+  if (restore.size() >= sizeof g_restore) restore.resize(sizeof g_restore - 1);
+  std::memcpy(g_restore, restore.data(), restore.size());
+  g_restore_len = restore.size();
+  g_active = 1;
+  install_handlers();
+  static bool at_exit_set = false;
+  if (!at_exit_set) {
+    std::atexit([] { restore_terminal_raw(); });
+    at_exit_set = true;
+  }
+  if (impl_->mouse) {
+    std::fputs(kMouseOn, stdout);
+    std::fflush(stdout);
+  }
+  impl_->read_size();
+}
+
+TerminalConsole::~TerminalConsole() {
+  if (!impl_->suspended && impl_->mouse) {
+    std::fputs(kMouseOff, stdout);
+    std::fflush(stdout);
+  }
+  if (!impl_->suspended) endwin();
+  g_active = 0;
+  remove_handlers();
+  delscreen(impl_->term);
+}
+
+void TerminalConsole::present(const Screen& screen) { impl_->present(screen); }
+
+std::string TerminalConsole::inkey(const Screen& screen) {
+  impl_->present(screen);
+  if (!impl_->decoder.has_key()) impl_->pump(kInkeyWaitMs);
+  return impl_->decoder.next_key();
+}
+
+std::string TerminalConsole::wait_key(const Screen& screen) {
+  for (;;) {
+    impl_->present(screen);
+    if (impl_->decoder.has_key()) return impl_->decoder.next_key();
+    impl_->pump(kWaitKeySliceMs);
+  }
+}
+
+bool TerminalConsole::has_mouse() const { return impl_->mouse; }
+
+MouseState TerminalConsole::mouse() {
+  impl_->pump(0);
+  return impl_->decoder.mouse();
+}
+
+bool TerminalConsole::has_colours() const { return impl_->colours; }
+
+void TerminalConsole::suspend() {
+  if (impl_->suspended) return;
+  if (impl_->mouse) {
+    std::fputs(kMouseOff, stdout);
+    std::fflush(stdout);
+  }
+  endwin();
+  impl_->suspended = true;
+  g_active = 0;  // the terminal is the outside program's now: nothing to restore
+}
+
+void TerminalConsole::resume() {
+  if (!impl_->suspended) return;
+  impl_->suspended = false;
+  g_active = 1;
+  reset_prog_mode();
+  if (impl_->mouse) {
+    std::fputs(kMouseOn, stdout);
+    std::fflush(stdout);
+  }
+  impl_->rows = impl_->cols = 0;
+  impl_->read_size();
+  impl_->full_redraw = true;
+  refresh();
+}
+
+}  // namespace platform

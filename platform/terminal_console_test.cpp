@@ -1,0 +1,181 @@
+// The terminal backend on a real pseudo-terminal: glyphs and keys go through, the notice
+// for a small terminal waits for a resize, and every way out restores the terminal.
+#include "platform/terminal_console.h"
+
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <functional>
+
+namespace platform {
+namespace {
+
+struct PtyChild {
+  pid_t pid = -1;
+  int master = -1;
+  std::string out;
+
+  PtyChild(int rows, int cols, const std::function<int()>& body) {
+    struct winsize ws {};
+    ws.ws_row = (unsigned short)rows;
+    ws.ws_col = (unsigned short)cols;
+    pid = forkpty(&master, nullptr, nullptr, &ws);
+    if (pid == 0) {
+      setenv("TERM", "xterm-256color", 1);
+      unsetenv("DAVO_MONO");
+      int rc = 99;
+      try {
+        rc = body();
+      } catch (...) {
+        rc = 98;
+      }
+      _exit(rc);
+    }
+  }
+  ~PtyChild() {
+    if (pid > 0) {
+      kill(pid, SIGKILL);
+      waitpid(pid, nullptr, 0);
+    }
+    if (master >= 0) close(master);
+  }
+  // Reads the child's output until it holds `what` (false after 10 s).
+  bool wait_for(const std::string& what) {
+    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (out.find(what) == std::string::npos) {
+      if (std::chrono::steady_clock::now() > until) return false;
+      struct pollfd p {master, POLLIN, 0};
+      if (poll(&p, 1, 100) > 0) {
+        char buf[4096];
+        ssize_t n = read(master, buf, sizeof buf);
+        if (n <= 0) return out.find(what) != std::string::npos;
+        out.append(buf, size_t(n));
+      }
+    }
+    return true;
+  }
+  void type(const std::string& s) { ASSERT_EQ(write(master, s.data(), s.size()), ssize_t(s.size())); }
+  int wait_status() {
+    int st = 0;
+    // Drain the output meanwhile, so that the child never blocks on a full pty.
+    for (;;) {
+      pid_t r = waitpid(pid, &st, WNOHANG);
+      if (r == pid) break;
+      wait_for("\x01never\x01");
+    }
+    wait_for("\x01never\x01");
+    pid = -1;
+    return st;
+  }
+};
+
+const std::string kRestore = "\033[?1049l";  // xterm's rmcup: the normal screen is back
+
+int draw_and_wait(bool expect_shift_f1) {
+  TerminalConsole c;
+  Screen s;
+  s.color(14, 1);
+  s.print("READY \x85\xC4");
+  c.present(s);
+  std::string k = c.wait_key(s);
+  if (expect_shift_f1) return k == key::ext(key::kShiftF1) ? 0 : 2;
+  for (;;) c.wait_key(s);
+}
+
+TEST(TerminalConsole, GlyphsOutKeysInAndRestoredAtTheEnd) {
+  PtyChild child(25, 80, [] { return draw_and_wait(true); });
+  ASSERT_TRUE(child.wait_for("READY à─"));
+  EXPECT_NE(child.out.find("\033[?1002h\033[?1006h"), std::string::npos);  // mouse reports on
+  child.type("\x1b[1;2P");
+  int st = child.wait_status();
+  ASSERT_TRUE(WIFEXITED(st));
+  EXPECT_EQ(WEXITSTATUS(st), 0);
+  EXPECT_NE(child.out.find("\033[?1006l\033[?1002l"), std::string::npos);
+  EXPECT_NE(child.out.find(kRestore), std::string::npos);
+  struct termios t {};
+  ASSERT_EQ(tcgetattr(child.master, &t), 0);
+  EXPECT_TRUE(t.c_lflag & ECHO);
+  EXPECT_TRUE(t.c_lflag & ICANON);
+}
+
+TEST(TerminalConsole, SignalsEndTheProgramWithTheTerminalRestored) {
+  for (int sig : {SIGTERM, SIGHUP, SIGINT, SIGSEGV}) {
+    PtyChild child(25, 80, [] { return draw_and_wait(false); });
+    ASSERT_TRUE(child.wait_for("READY")) << sig;
+    size_t before = child.out.size();
+    kill(child.pid, sig);
+    int st = child.wait_status();
+    ASSERT_TRUE(WIFSIGNALED(st)) << sig;
+    EXPECT_EQ(WTERMSIG(st), sig);
+    EXPECT_NE(child.out.find(kRestore, before), std::string::npos) << sig;
+    struct termios t {};
+    ASSERT_EQ(tcgetattr(child.master, &t), 0);
+    EXPECT_TRUE(t.c_lflag & ECHO) << sig;
+  }
+}
+
+TEST(TerminalConsole, SmallTerminalWaitsForAResize) {
+  PtyChild child(20, 70, [] { return draw_and_wait(true); });
+  ASSERT_TRUE(child.wait_for("Terminal too small"));
+  EXPECT_TRUE(child.wait_for("now: 70 x 20"));
+  EXPECT_EQ(child.out.find("READY"), std::string::npos);
+  struct winsize ws {};
+  ws.ws_row = 25;
+  ws.ws_col = 80;
+  ASSERT_EQ(ioctl(child.master, TIOCSWINSZ, &ws), 0);
+  kill(child.pid, SIGWINCH);
+  ASSERT_TRUE(child.wait_for("READY"));
+  child.type("\x1b[1;2P");
+  int st = child.wait_status();
+  ASSERT_TRUE(WIFEXITED(st));
+  EXPECT_EQ(WEXITSTATUS(st), 0);
+}
+
+TEST(TerminalConsole, SmallTerminalQuitWithQ) {
+  PtyChild child(20, 70, [] { return draw_and_wait(true); });
+  ASSERT_TRUE(child.wait_for("Terminal too small"));
+  child.type("q");
+  int st = child.wait_status();
+  ASSERT_TRUE(WIFEXITED(st));
+  EXPECT_EQ(WEXITSTATUS(st), 1);
+  EXPECT_NE(child.out.find(kRestore), std::string::npos);
+}
+
+TEST(TerminalConsole, MouseAndSuspendResume) {
+  PtyChild child(25, 80, [] {
+    TerminalConsole c;
+    Screen s;
+    s.print("ONE");
+    c.present(s);
+    while (!c.mouse().left) c.inkey(s);
+    MouseState m = c.mouse();
+    c.suspend();
+    std::fputs("OUTSIDE\n", stdout);
+    std::fflush(stdout);
+    c.resume();
+    s.print("TWO");
+    c.present(s);
+    std::string k = c.wait_key(s);
+    return m.row == 3 && m.col == 7 && k == "\r" ? 0 : 2;
+  });
+  ASSERT_TRUE(child.wait_for("ONE"));
+  child.type("\x1b[<0;7;3M");
+  ASSERT_TRUE(child.wait_for("OUTSIDE"));
+  ASSERT_TRUE(child.wait_for("TWO"));
+  // The full redraw after resume sends the old text again.
+  EXPECT_NE(child.out.find("ONE", child.out.find("OUTSIDE")), std::string::npos);
+  child.type("\r");
+  int st = child.wait_status();
+  ASSERT_TRUE(WIFEXITED(st));
+  EXPECT_EQ(WEXITSTATUS(st), 0);
+}
+
+}  // namespace
+}  // namespace platform
