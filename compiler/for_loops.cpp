@@ -219,7 +219,14 @@ void translate_for_list(CompilerState& s) {
       return;
     }
     list += line_text(k) + ")=" + x + ":";
-    if (st[end] == ')') break;
+    if (st[end] == ')') {
+      // Text between the list and " DO" would be dropped without a word.
+      if (end + 4 != st.size()) {
+        report_error(s, kErrorMalformed);
+        return;
+      }
+      break;
+    }
     list += stem + "(";
     ++k;
     from = end + 1;
