@@ -19,6 +19,13 @@ class CompileHost {
   // Per-statement Esc poll: true abandons the compile.
   virtual bool escape_pressed() { return false; }
   virtual void beep() {}
+  // After the three lines of an error report: where the statement came from (the source
+  // or include file, its physical line and column) and the message with its detail.
+  // davoc --locate prints it for editors; the others ignore it.
+  virtual void located(const std::string& file, int line, int column,
+                       const std::string& message) {
+    (void)file, (void)line, (void)column, (void)message;
+  }
 };
 
 }  // namespace compiler

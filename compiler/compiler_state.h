@@ -177,6 +177,24 @@ struct CompilerState {
   bool double_precision = false;
   int option_base = 0;
 
+  // Set by a fatal layout error (error 2): the walk stops after the current statement.
+  bool walk_stopped = false;
+  // Each statement as the loader stored it (entries 0..n), for reports made after the
+  // statement has been rewritten (the unresolved FORWARD calls at the end fix-ups) and for
+  // the emit filter, which finds the real extent of every procedure body.
+  std::vector<std::string> loaded;
+  // Where each statement came from (by index): a file of origin_files, its physical line
+  // and the column where the statement starts. Empty when nobody asked for it.
+  struct Origin {
+    int file = 0, line = 0, column = 1;
+  };
+  std::vector<std::string> origin_files;
+  std::vector<Origin> origins;
+  // Reports printed for the current statement and in all: junk input can hold thousands
+  // of bad characters, so past these limits errors are still counted but not printed.
+  int reports_this_statement = 0;
+  int reports_printed = 0;
+
   // Helpers shared by the translators.
   std::string& cur() { return src[i]; }
   void rewrite(int k, std::string text) { src[k] = std::move(text); }

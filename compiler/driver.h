@@ -19,6 +19,9 @@ struct CompileRequest {
   CompileHost* host = nullptr;
   // Where the .BAS goes; empty: the source name without ".r", plus ".BAS".
   std::string output_name;
+  // Keep, for every statement, the file, line and column it came from, so that the host's
+  // located() hook can name them (davoc --locate).
+  bool track_origins = false;
 };
 
 struct CompileOutcome {
@@ -29,5 +32,9 @@ struct CompileOutcome {
 };
 
 CompileOutcome run_compile(const CompileRequest& request);
+
+// One statement through the dispatch: the statement checks, then the translator its prefix
+// selects (the walk calls it for s.i = 1..n).
+void translate_statement(CompilerState& s);
 
 }  // namespace compiler

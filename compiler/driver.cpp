@@ -1,0 +1,291 @@
+// The compile driver: tables, include expansion, loading through the splitter, the walk
+// that sends each statement through the checks to its translator by a fixed sequence of
+// prefix tests (first match wins, read it top to bottom), and the end: fix-ups, summary,
+// the BASIC program. Every failure of the compiler itself lands in one fatal path.
+#include "compiler/driver.h"
+
+#include <memory>
+#include <string_view>
+
+#include "compiler/assignments.h"
+#include "compiler/control.h"
+#include "compiler/declarations.h"
+#include "compiler/directives.h"
+#include "compiler/errors.h"
+#include "compiler/for_loops.h"
+#include "compiler/include_expansion.h"
+#include "compiler/io_statements.h"
+#include "compiler/lexical.h"
+#include "compiler/other_statements.h"
+#include "compiler/output.h"
+#include "compiler/splitter.h"
+#include "compiler/structure.h"
+#include "compiler/tables.h"
+
+namespace compiler {
+
+namespace {
+
+constexpr int kMsgRuntime = 3, kMsgTables = 4, kMsgOpen = 5;
+constexpr int kMsgProgress = 22, kMsgErrorsNotice = 26;
+constexpr int kRuntimeNumberPosition = 18, kOpenNamePosition = 9;
+constexpr int kProgressNamePosition = 27;
+constexpr int kTempReadChannel = 11;
+
+bool starts(std::string_view t, std::string_view p) { return t.substr(0, p.size()) == p; }
+bool ends(std::string_view t, std::string_view p) {
+  return t.size() >= p.size() && t.substr(t.size() - p.size()) == p;
+}
+
+void declaration_part(CompilerState& s) {
+  const std::string& t = s.cur();
+  if (starts(t, "FUNCTION ")) translate_function(s);
+  else if (starts(t, "DIM ")) translate_dim(s);
+  else if (starts(t, "PROGRAM ")) translate_program(s);
+  else if (starts(t, "CONST ")) translate_const(s);
+  else report_error(s, 5);
+}
+
+bool first_token_is_constant(const CompilerState& s) {
+  for (int k = s.const_count; k >= 1; --k)
+    if (s.consts[k].name == s.tokens[1]) return true;
+  return false;
+}
+
+bool first_token_is_procedure(const CompilerState& s) {
+  for (int k = s.proc_count; k >= 1; --k)
+    if (s.procs[k].name == s.tokens[1]) return true;
+  return false;
+}
+
+void statement_part(CompilerState& s) {
+  const std::string t = s.cur();
+  if (!s.main_body) {
+    if (starts(t, "PROCEDURE ")) return translate_procedure(s);
+    if (t == "END PROCEDURE") return translate_end_procedure(s);
+  }
+  if (t == "BEGIN") return translate_begin(s);
+  if (t == "END ->") return translate_case_label_end(s);
+  if (ends(t, "->")) return translate_case_label(s);
+  if (starts(t, "CASE ")) return translate_case(s);
+  if (t == "END CASE") return translate_end_case(s);
+  if (t == "OTHERWISE") return translate_otherwise(s);
+  if (starts(t, "WHILE ")) return translate_while(s);
+  if (t == "END WHILE") return translate_end_while(s);
+  if (t == "REPEAT") return translate_repeat(s);
+  if (starts(t, "UNTIL ")) return translate_until(s);
+  if (starts(t, "IF ")) return translate_if(s);
+  if (t == "THEN") return translate_then(s);
+  if (t == "ELSE") return translate_else(s);
+  if (t == "END IF") return translate_end_if(s);
+  if (t == "END PROGRAM") return translate_end_program(s);
+  if (starts(t, "EXIT")) return translate_exit(s);
+  if (starts(t, "CHAIN(")) return translate_chain(s);
+  if (starts(t, "READ(")) return translate_read(s);
+  if (starts(t, "GET(")) return translate_get(s);
+  if (starts(t, "CLOSE(")) return translate_close(s);
+  if (starts(t, "CALL(")) return translate_call(s);
+  if (starts(t, "POKE(")) return translate_poke(s);
+  if (starts(t, "OPEN(")) return translate_open(s);
+  if (starts(t, "PRINT(")) return translate_print(s);
+  if (starts(t, "USING(")) return translate_using(s);
+  if (starts(t, "DATA(")) return translate_data(s);
+  if (starts(t, "SEEK(")) return translate_seek(s);
+  if (starts(t, "RANDOMIZE(")) return translate_randomize(s);
+  if (starts(t, "FOR ") && ends(t, " DO")) return translate_for_list(s);
+  if (starts(t, "FOR ")) return translate_for(s);
+  if (t == "END FOR") return translate_end_for(s);
+  if (starts(t, "INPUT(")) return translate_input(s);
+  if (t == "EXCEPTION") return translate_exception(s);
+  if (t == "END EXCEPTION") return translate_end_exception(s);
+  if (t == "RESTORE" || t == "CLEAR" || t == "PRINT") return;
+  if (starts(t, "SWAP(")) return translate_swap(s);
+  if (starts(t, "PAUSE(")) return translate_pause(s);
+  if (starts(t, "SHELL(")) return translate_shell(s);
+  if (first_token_is_constant(s)) return report_error(s, 5);
+  if (first_token_is_procedure(s)) return translate_procedure_call(s);
+  translate_assignment(s);
+}
+
+// Which phase a failure happened in decides the message the fatal path shows.
+enum class Phase { Tables, Expansion, Other };
+
+struct Driver {
+  const CompileRequest& request;
+  platform::Files& files;
+  CompilerState& s;
+  Phase phase = Phase::Other;
+  std::vector<LineOrigin> line_origins;
+
+  void screen(const std::string& text, bool line_end) {
+    if (s.host != nullptr) s.host->screen_text(text, line_end);
+  }
+
+  void delete_temp() {
+    try {
+      if (files.exists(request.temp_name)) files.kill(request.temp_name);
+    } catch (const platform::BasicError&) {
+    }
+  }
+
+  void load() {
+    files.open(kTempReadChannel, request.temp_name, platform::OpenMode::Input);
+    std::vector<std::string> statements(1);
+    std::vector<int> columns;
+    size_t line_index = 0;
+    while (!files.eof(kTempReadChannel)) {
+      std::string line = files.line_input(kTempReadChannel);
+      size_t before = statements.size();
+      columns.clear();
+      split_line(statements, line, SplitMode::Compile,
+                 request.track_origins ? &columns : nullptr);
+      if (statements.size() - 1 > static_cast<size_t>(kMaxStatements)) fatal_runtime(9);
+      if (request.track_origins) {
+        LineOrigin o = line_index < line_origins.size() ? line_origins[line_index] : LineOrigin{};
+        for (size_t k = before; k < statements.size(); ++k)
+          s.origins.push_back({o.file, o.line, columns[k - before]});
+      }
+      ++line_index;
+    }
+    files.close(kTempReadChannel);
+    s.n = static_cast<int>(statements.size()) - 1;
+    for (int k = 1; k <= s.n; ++k) s.src[k] = statements[k];
+    s.loaded = std::move(statements);
+    if (request.track_origins) {
+      // The end-of-source report carries the number n+1: point it at the last line.
+      CompilerState::Origin last{0, static_cast<int>(line_origins.empty() ? 1 : line_origins.back().line), 1};
+      if (!line_origins.empty()) last.file = line_origins.back().file;
+      s.origins.push_back(last);
+    }
+  }
+
+  void progress() {
+    if (s.host == nullptr) return;
+    std::string text = replace_character(message(s, kMsgProgress), kProgressNamePosition,
+                                         s.source_name);
+    text = replace_character(text, static_cast<int>(text.size()), str_number(s.i));
+    s.host->progress(text);
+  }
+
+  CompileOutcome walk_and_finish() {
+    CompileOutcome out;
+    s.funcs[1] = "FRC(";
+    s.funcs[2] = "ASN(";
+    s.funcs[3] = "ACS(";
+    s.func_count = 3;
+    s.field_last = -1;
+    if (!starts(s.src[1], "PROGRAM ")) {
+      s.i = 1;
+      s.reported = s.src[1];
+      report_error(s, 2, 1);
+    } else {
+      for (s.i = 1; s.i <= s.n; ++s.i) {
+        translate_statement(s);
+        if (s.walk_stopped) break;
+        if (s.host != nullptr && s.host->escape_pressed()) {
+          delete_temp();
+          out.kind = CompileOutcome::Abandoned;
+          out.error_count = s.error_count;
+          return out;
+        }
+        progress();
+      }
+      if (!s.walk_stopped) {
+        if (!s.main_body || s.main_begin_seen) {
+          s.i = s.n + 1;
+          s.reports_this_statement = 0;
+          report_error(s, 2, 1);
+        } else {
+          end_fixups_and_summary(s);
+        }
+      }
+    }
+    out.error_count = s.error_count;
+    if (s.error_count != 0) {
+      screen("", true);
+      screen(message(s, kMsgErrorsNotice), true);
+      out.kind = CompileOutcome::Errors;
+      if (s.walk_stopped || !s.main_body) out.fatal_number = 2;
+    } else {
+      std::string name =
+          request.output_name.empty() ? output_name(s.source_name) : request.output_name;
+      write_program(s, files, name);
+      out.kind = CompileOutcome::Written;
+      out.bas_name = name;
+    }
+    delete_temp();
+    return out;
+  }
+
+  CompileOutcome run() {
+    try {
+      phase = Phase::Tables;
+      load_tables(s, files);
+      phase = Phase::Expansion;
+      expand_includes(s, files, request.temp_name, request.track_origins ? &line_origins : nullptr,
+                      request.track_origins ? &s.origin_files : nullptr);
+      phase = Phase::Other;
+      load();
+      screen("", true);
+      return walk_and_finish();
+    } catch (const OpenFailure& e) {
+      return fatal(e.code(), &e.name());
+    } catch (const platform::BasicError& e) {
+      return fatal(e.code(), nullptr);
+    } catch (const std::bad_alloc&) {
+      return fatal(7, nullptr);  // BASIC's "Out of memory"
+    }
+  }
+
+  CompileOutcome fatal(int number, const std::string* open_name) {
+    if (s.host != nullptr) s.host->beep();
+    if (open_name != nullptr) {
+      screen(replace_character(message(s, kMsgOpen), kOpenNamePosition, *open_name), true);
+    } else if (phase == Phase::Tables) {
+      screen(message(s, kMsgTables), true);
+    } else {
+      screen(replace_character(message(s, kMsgRuntime), kRuntimeNumberPosition,
+                               str_number(number)),
+             false);
+    }
+    files.close_all();
+    CompileOutcome out;
+    out.kind = CompileOutcome::Fatal;
+    out.fatal_number = number;
+    out.error_count = s.error_count;
+    return out;
+  }
+};
+
+}  // namespace
+
+void translate_statement(CompilerState& s) {
+  s.reports_this_statement = 0;
+  std::string& t = s.cur();
+  if (!t.empty() && t[0] == '!') return translate_directive(s);
+  if (!t.empty() && t[0] == '?') t = "PRINT" + t.substr(1);
+  statement_checks(s);
+  if (!s.main_body && !s.procedure_part) return declaration_part(s);
+  classify_tokens(s);
+  register_header_functions(s);
+  if (!check_references(s)) return report_error(s, 14);
+  statement_part(s);
+}
+
+CompileOutcome run_compile(const CompileRequest& request) {
+  auto state = std::make_unique<CompilerState>();
+  CompilerState& s = *state;
+  s.messages = request.messages;
+  s.host = request.host;
+  s.source_name = request.source_name;
+  if (request.files == nullptr) {
+    CompileOutcome out;
+    out.kind = CompileOutcome::Fatal;
+    out.fatal_number = platform::err::kBadFileNumber;
+    return out;
+  }
+  Driver d{request, *request.files, s, Phase::Other, {}};
+  return d.run();
+}
+
+}  // namespace compiler

@@ -1,0 +1,71 @@
+// Compile error reports (the statement, a caret under the faulty column, the message) and
+// the fatal path's exception. The report layout is what users and their editors read, so
+// it follows the BASIC PRINT forms exactly: " 12 " before the statement, caret aligned.
+#include "compiler/errors.h"
+
+#include <algorithm>
+
+#include "compiler/compile_host.h"
+
+namespace compiler {
+
+namespace {
+constexpr int kErrorMessageOffset = 7;  // compile error e shows message e + 7
+constexpr int kLayoutError = 2;
+
+void locate_report(CompilerState& s, const std::string& text) {
+  if (s.origins.empty() || s.host == nullptr) return;
+  int k = std::clamp(s.i, 0, static_cast<int>(s.origins.size()) - 1);
+  const CompilerState::Origin& o = s.origins[k];
+  std::string file = o.file >= 0 && o.file < static_cast<int>(s.origin_files.size())
+                         ? s.origin_files[o.file]
+                         : s.source_name;
+  int column = o.column + std::max(s.error_column, 1) - 1;
+  std::string shown = text;
+  while (!shown.empty() && shown.back() == ' ') shown.pop_back();
+  s.host->located(file, o.line, column, shown);
+}
+}  // namespace
+
+const std::string& message(const CompilerState& s, int k) {
+  static const std::string empty;
+  return k >= 0 && k < kMessages ? s.messages[k] : empty;
+}
+
+std::string replace_character(const std::string& text, int p, const std::string& value) {
+  if (p < 1) p = 1;
+  if (p > static_cast<int>(text.size())) return text + value;
+  return text.substr(0, p - 1) + value + text.substr(p);
+}
+
+std::string str_number(long long n) { return (n >= 0 ? " " : "") + std::to_string(n); }
+
+void report_error(CompilerState& s, int e) {
+  ++s.error_count;
+  if (e == kLayoutError) s.walk_stopped = true;
+  bool shown = s.reports_this_statement < kReportsPerStatement &&
+               s.reports_printed < kReportsPerCompile;
+  ++s.reports_this_statement;
+  if (shown && s.host != nullptr) {
+    ++s.reports_printed;
+    std::string number = std::to_string(s.i);
+    s.host->report_line(" " + number + " " + s.reported);
+    int column = std::max(s.error_column, 1);
+    s.host->report_line(std::string(number.size() + 1 + column, ' ') + "^");
+    std::string text = message(s, e + kErrorMessageOffset) + s.error_detail;
+    s.host->report_line(text);
+    locate_report(s, text);
+  }
+  s.error_column = 1;
+  s.error_detail.clear();
+}
+
+void report_error(CompilerState& s, int e, int column, const std::string& detail) {
+  s.error_column = column;
+  s.error_detail = detail;
+  report_error(s, e);
+}
+
+void fatal_runtime(int basic_error_number) { throw FatalCompileError(basic_error_number); }
+
+}  // namespace compiler

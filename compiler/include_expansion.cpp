@@ -1,0 +1,66 @@
+// Include expansion. Each nesting level has its own input channel (at most nine files are
+// open at once); the directive must start in the first column and names the file between
+// double quotes. At depth 8 the directive line is copied unchanged, and the walk later
+// rejects it as an unrecognised directive.
+#include "compiler/include_expansion.h"
+
+namespace compiler {
+
+namespace {
+
+constexpr int kTempChannel = 10;
+constexpr int kFirstInputChannel = 1;  // depth d reads on channel 1 + d
+constexpr int kDeepest = kMaxIncludes - 1;
+const char kIncludePrefix[] = "!$INCLUDE=";
+constexpr size_t kIncludePrefixLength = 10;
+
+struct Expansion {
+  CompilerState& s;
+  platform::Files& files;
+  std::vector<LineOrigin>* origins;
+  std::vector<std::string>* names;
+
+  void read_file(int depth) {
+    const std::string& name = s.includes[depth];
+    const int channel = kFirstInputChannel + depth;
+    try {
+      files.open(channel, name, platform::OpenMode::Input);
+    } catch (const platform::BasicError& e) {
+      throw OpenFailure(e.code(), name);
+    }
+    int file_index = 0;
+    if (names != nullptr) {
+      file_index = static_cast<int>(names->size());
+      names->push_back(name);
+    }
+    int line_number = 0;
+    do {
+      std::string line = files.line_input(channel);
+      ++line_number;
+      if (depth < kDeepest && line.compare(0, kIncludePrefixLength, kIncludePrefix) == 0) {
+        // !$INCLUDE="name": the text from the 12th character to the one before the last.
+        s.includes[depth + 1] = line.size() >= 12 ? line.substr(11, line.size() - 12) : "";
+        s.include_depth = depth + 1;
+        read_file(depth + 1);
+        s.include_depth = depth;
+      } else {
+        files.print_line(kTempChannel, line);
+        if (origins != nullptr) origins->push_back({file_index, line_number});
+      }
+    } while (!files.eof(channel));
+    files.close(channel);
+  }
+};
+
+}  // namespace
+
+void expand_includes(CompilerState& s, platform::Files& files, const std::string& temp_name,
+                     std::vector<LineOrigin>* origins, std::vector<std::string>* file_names) {
+  s.include_depth = 0;
+  s.includes[0] = s.source_name;
+  files.open(kTempChannel, temp_name, platform::OpenMode::Output);
+  Expansion{s, files, origins, file_names}.read_file(0);
+  files.close(kTempChannel);
+}
+
+}  // namespace compiler

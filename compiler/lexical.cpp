@@ -1,0 +1,433 @@
+// The statement checks that every statement passes before its translator (tokeniser with
+// the character-pair check, based literals, the named constants, balance; after the
+// declarations the token classification and the reference check) and the text operations
+// that the translators share. The rewriting done here works outside string literals and on
+// whole names and literals only, so that "TRUE" in a string or FALSEX stay as written.
+#include "compiler/lexical.h"
+
+#include <cstdint>
+
+#include "compiler/errors.h"
+
+namespace compiler {
+
+namespace {
+
+constexpr int kPi = 227;         // the letter pi of code page 437
+constexpr int kPiClassCode = 64;  // pi counts as this code in the pair check
+constexpr int kEndClass = 65;
+constexpr int kProcedureFirst = 74, kProcedureLast = 76;  // FRC( ASN( ACS( in key.dat
+constexpr int kFirstOnlyLast = 31, kFirstOrSecondLast = 39, kNeverFirst = 40;
+const char kDigits[] = "0123456789ABCDEF";
+
+bool is_digit(int c) { return c >= '0' && c <= '9'; }
+bool is_letter(int c) { return c >= 'A' && c <= 'Z'; }
+bool is_suffix(int c) { return c == '#' || c == '$' || c == '%'; }
+bool is_sign(int c) { return c == '+' || c == '-'; }
+bool is_operator(int c) {
+  return is_sign(c) || c == '*' || c == '/' || c == '^' || c == '\\';
+}
+bool is_closer(int c) { return c == ')' || c == ',' || c == ';' || c == ']'; }
+bool is_opener(int c) { return c == '(' || c == '['; }
+bool is_relational(int c) { return c == '=' || c == '<' || c == '>'; }
+
+// Characters that continue a name or a number: a match of a search text that starts or ends
+// with one of them must not be glued to another one, else it is a piece of a longer word.
+bool is_word_char(int c) {
+  return is_letter(c) || is_digit(c) || (c >= 'a' && c <= 'z') || is_suffix(c) || c == '.';
+}
+
+int pair_class(int c) {
+  if (c >= 32 && c <= 95) return c - 31;
+  if (c == 0) return kEndClass;
+  return 0;
+}
+
+int code(const std::string& t, int p) {  // 1-based, 0 outside
+  return p >= 1 && p <= static_cast<int>(t.size()) ? static_cast<uint8_t>(t[p - 1]) : 0;
+}
+
+std::string& token_at(CompilerState& s, int index) {
+  if (index > kMaxTokens) fatal_runtime(9);
+  return s.tokens[index];
+}
+
+constexpr int kPairAllowed = -1, kBadCharacter = 0, kBadPair = 11;  // compile error numbers
+
+// kPairAllowed, or the compile error that the character at p gives with its follower.
+int pair_fault(const CompilerState& s, const std::string& text, int p, int* depth_paren,
+               int* depth_bracket) {
+  int c = code(text, p), n = code(text, p + 1);
+  if (c == kPi) c = kPiClassCode;
+  if (n == kPi) n = kPiClassCode;
+  if (c == '?') c = 'A';
+  int r = pair_class(c), cls = pair_class(n);
+  if (r == 0 || cls == 0) return kBadCharacter;
+  if (depth_paren != nullptr) {
+    if (c == '(') ++*depth_paren;
+    if (c == ')') --*depth_paren;
+    if (c == '[') ++*depth_bracket;
+    if (c == ']') --*depth_bracket;
+  }
+  int k = cls - 1;
+  if (s.pairs[r][k / 8 + 1] & (1 << (7 - k % 8))) return kBadPair;
+  return kPairAllowed;
+}
+
+// Based literal t in base b with at most max_len characters: the decimal text, or "" after
+// reporting error 6. Values up to 16 bits wrap into -32768..32767 as BASIC's &H form does.
+std::string convert_literal(CompilerState& s, const std::string& t, int base, size_t max_len) {
+  if (t.size() > max_len) {
+    report_error(s, 6, 1, " : " + t);
+    return {};
+  }
+  uint64_t value = 0;
+  for (size_t p = 1; p < t.size(); ++p) {
+    int digit = -1;
+    for (int d = 0; d < base; ++d)
+      if (kDigits[d] == t[p]) digit = d;
+    if (digit < 0) {
+      report_error(s, 6, 1, " : " + t);
+      return {};
+    }
+    value = value * base + digit;
+  }
+  if (value > 0xFFFF) {
+    report_error(s, 6, 1, " : " + t);
+    return {};
+  }
+  int v = value > 0x7FFF ? static_cast<int>(value) - 0x10000 : static_cast<int>(value);
+  return std::to_string(v);
+}
+
+void convert_based_literals(CompilerState& s) {
+  struct Base {
+    char prefix;
+    int base;
+    size_t max_len;
+  };
+  static const Base kBases[] = {{'%', 2, 33}, {'$', 16, 9}, {'&', 8, 17}};
+  for (int j = 1; j <= s.token_count; ++j) {
+    for (const Base& b : kBases) {
+      std::string t = s.tokens[j];
+      if (t.empty() || t[0] != b.prefix) continue;
+      std::string value = convert_literal(s, t, b.base, b.max_len);
+      if (value.empty()) continue;
+      s.tokens[j] = value;
+      replace_all(s, t, value);
+    }
+  }
+}
+
+// Number syntax: digits [. digits] [E|D [sign] digits], or a final "#" without exponent.
+bool valid_number(const std::string& t) {
+  size_t p = 0, n = t.size();
+  auto digits = [&] {
+    size_t start = p;
+    while (p < n && is_digit(t[p])) ++p;
+    return p > start;
+  };
+  if (!digits()) return false;
+  if (p < n && t[p] == '.') {
+    ++p;
+    if (p == n - 1 && t[p] == '#') return true;
+    if (!digits()) return false;
+  }
+  if (p == n) return true;
+  if (t[p] == '#') return p == n - 1;
+  if (t[p] == 'E' || t[p] == 'D') {
+    ++p;
+    if (p < n && is_sign(t[p])) ++p;
+    if (!digits()) return false;
+    return p == n;
+  }
+  return false;
+}
+
+}  // namespace
+
+void tokenise(CompilerState& s, const std::string& text, bool pair_check) {
+  for (int k = 1; k <= kMaxTokens; ++k) s.tokens[k].clear();
+  int index = 1;
+  bool quote = false;
+  s.paren_depth = 0;
+  s.bracket_depth = 0;
+  auto close = [&] {
+    if (!token_at(s, index).empty()) ++index;
+  };
+  const int len = static_cast<int>(text.size());
+  for (int p = 1; p <= len; ++p) {
+    int c = code(text, p);
+    char ch = text[p - 1];
+    if (c == '"') quote = !quote;
+    if (c == '"' && !quote) {
+      token_at(s, index) += ch;
+      ++index;
+      continue;
+    }
+    if (quote) {
+      token_at(s, index) += ch;
+      continue;
+    }
+    if (pair_check) {
+      int fault = pair_fault(s, text, p, &s.paren_depth, &s.bracket_depth);
+      if (fault != kPairAllowed) report_error(s, fault, p);
+    }
+    if (c == ' ') {
+      close();
+      continue;
+    }
+    if (is_sign(c)) {
+      const std::string& cur = token_at(s, index);
+      if (!cur.empty() && is_digit(cur[0]) && (cur.back() == 'E' || cur.back() == 'D')) {
+        token_at(s, index) += ch;
+        continue;
+      }
+    }
+    if (is_digit(c) || is_letter(c) || is_suffix(c) || c == '.') {
+      token_at(s, index) += ch;
+    } else if (is_operator(c) || is_closer(c)) {
+      close();
+      token_at(s, index) = std::string(1, ch);
+      ++index;
+    } else if (is_opener(c)) {
+      token_at(s, index) += ch;
+      ++index;
+    } else if (is_relational(c)) {
+      const std::string* prev = index > 1 ? &s.tokens[index - 1] : nullptr;
+      if (prev != nullptr && !prev->empty() &&
+          (is_relational(static_cast<uint8_t>((*prev)[0])) || (*prev == "-" && c == '>'))) {
+        s.tokens[index - 1] += ch;
+      } else {
+        close();
+        token_at(s, index) = std::string(1, ch);
+        ++index;
+      }
+    }
+  }
+  if (index > kMaxTokens || s.tokens[index].empty()) --index;
+  s.token_count = index;
+}
+
+bool pair_allowed(const CompilerState& s, const std::string& text, int p) {
+  return pair_fault(s, text, p, nullptr, nullptr) == kPairAllowed;
+}
+
+void statement_checks(CompilerState& s) {
+  s.reported = s.cur();
+  s.reports_this_statement = 0;
+  tokenise(s, s.cur(), true);
+  convert_based_literals(s);
+  static const std::pair<const char*, const char*> kNamed[] = {
+      {"TRUE", "-1"},
+      {"FALSE", "0"},
+      {"MAXINT", "32767"},
+      {"MAXREAL", "1.701411834604692D38"},
+      {"\xE3", "3.141592653589793"}};
+  for (const auto& [search, repl] : kNamed) replace_all(s, search, repl);
+  if (s.paren_depth != 0 || s.bracket_depth != 0)
+    report_error(s, 10, static_cast<int>(s.cur().size()) + 1);
+}
+
+void classify_tokens(CompilerState& s) {
+  s.keyword = 0;
+  s.array_refs.clear();
+  s.function_refs.clear();
+  for (int j = 1; j <= s.token_count; ++j) {
+    const std::string& t = s.tokens[j];
+    if (t.empty()) continue;
+    if (is_digit(static_cast<uint8_t>(t[0]))) {
+      if (!valid_number(t)) report_error(s, 6, 1, " : " + t);
+      continue;
+    }
+    // The word right after PROCEDURE names the procedure being defined, not a use of it.
+    bool header_name = j == 2 && s.tokens[1] == "PROCEDURE";
+    int k = 0;
+    for (int e = 1; e <= kKeywords && k == 0; ++e)
+      if (s.keywords[e] == t) k = e;
+    if (k > 0) {
+      if (j == 1) s.keyword = k;
+      if (j > 1 && k <= kFirstOnlyLast) {
+        report_error(s, 5);
+        continue;
+      }
+      if (j > 2 && k <= kFirstOrSecondLast) {
+        report_error(s, 5);
+        continue;
+      }
+      if (j == 1 && k >= kNeverFirst) {
+        report_error(s, 5);
+        continue;
+      }
+      if (k < kProcedureFirst || k > kProcedureLast) continue;
+    } else {
+      if (t.back() == '[') {
+        if (static_cast<int>(s.array_refs.size()) >= kMaxRefs) fatal_runtime(9);
+        s.array_refs.push_back(t);
+        continue;
+      }
+      bool procedure = false;
+      if (!header_name) {
+        for (int p = 1; p <= s.proc_count && !procedure; ++p)
+          if (s.procs[p].name == t) procedure = true;
+      }
+      if (procedure) {
+        if (j > 1) report_error(s, 5);
+        continue;
+      }
+    }
+    if (t.back() == '(') {
+      if (header_name || t == "(") continue;
+      bool known = false;
+      for (const std::string& r : s.function_refs) known = known || r == t;
+      if (known) continue;
+      if (static_cast<int>(s.function_refs.size()) >= kMaxRefs) fatal_runtime(9);
+      s.function_refs.push_back(t);
+    }
+  }
+}
+
+void register_header_functions(CompilerState& s) {
+  if (s.cur().compare(0, 10, "PROCEDURE ") != 0) return;
+  for (const std::string& r : s.function_refs) {
+    if (s.func_count >= kMaxFunctions) fatal_runtime(9);
+    s.funcs[++s.func_count] = r;
+  }
+}
+
+bool check_references(CompilerState& s) {
+  for (const std::string& r : s.function_refs) {
+    bool found = false;
+    for (int f = 1; f <= s.func_count && !found; ++f) found = s.funcs[f] == r;
+    if (!found) {
+      s.error_detail = " : " + r;
+      return false;
+    }
+  }
+  for (const std::string& r : s.function_refs) replace_all(s, r, "FN" + r);
+  if (!s.array_refs.empty()) {
+    for (const std::string& r : s.array_refs) {
+      bool found = false;
+      for (int a = 1; a <= s.array_count && !found; ++a) found = s.arrays[a].name == r;
+      if (!found) {
+        s.error_detail = " : " + r;
+        return false;
+      }
+    }
+    replace_all(s, "[", "(");
+    replace_all(s, "]", ")");
+  }
+  return true;
+}
+
+void replace_all(CompilerState& s, const std::string& search, const std::string& repl) {
+  if (search.empty()) return;
+  std::string& text = s.cur();
+  if (text.find(search) == std::string::npos) return;
+  const bool check_before = is_word_char(static_cast<uint8_t>(search.front()));
+  const bool check_after = is_word_char(static_cast<uint8_t>(search.back()));
+  std::string out;
+  out.reserve(text.size() + repl.size());
+  bool quote = false;
+  size_t p = 0;
+  while (p < text.size()) {
+    char c = text[p];
+    if (!quote && text.compare(p, search.size(), search) == 0) {
+      bool glued_before = check_before && p > 0 && is_word_char(static_cast<uint8_t>(text[p - 1]));
+      size_t after = p + search.size();
+      bool glued_after = check_after && after < text.size() &&
+                         is_word_char(static_cast<uint8_t>(text[after]));
+      if (!glued_before && !glued_after) {
+        out += repl;
+        // A quote inside the search text (none of the callers has one) keeps the count.
+        for (char q : search)
+          if (q == '"') quote = !quote;
+        p = after;
+        continue;
+      }
+    }
+    if (c == '"') quote = !quote;
+    out += c;
+    ++p;
+  }
+  text = std::move(out);
+}
+
+int find_char(const CompilerState& s, char c, int from, int to) {
+  const std::string& t = s.src[s.i];
+  if (from < 1) from = 1;
+  if (to > static_cast<int>(t.size())) to = static_cast<int>(t.size());
+  bool quote = false;
+  for (int p = from; p <= to; ++p) {
+    char ch = t[p - 1];
+    if (ch == '"') {
+      quote = !quote;
+      if (c != '"') continue;
+    }
+    if (!quote && ch == c) return p;
+  }
+  return 0;
+}
+
+void split_parts(CompilerState& s, int from, int to) {
+  const std::string& t = s.src[s.i];
+  const int len = static_cast<int>(t.size());
+  if (from < 1) from = 1;
+  if (to > len) to = len;
+  int index = 0, start = from, depth = 0;
+  bool quote = false, arrow = false;
+  s.last_input_part = -1;
+  auto store = [&](int end) {  // the part start..end (inclusive)
+    if (index >= kMaxParts) fatal_runtime(9);
+    s.parts[index] = end >= start ? t.substr(start - 1, end - start + 1) : std::string();
+  };
+  for (int p = from; p <= to; ++p) {
+    char c = t[p - 1];
+    if (c == '"') quote = !quote;
+    if (quote) continue;
+    if (c == '(') ++depth;
+    if (c == ')') --depth;
+    if (!arrow && c == '-' && p < len && t[p] == '>') {
+      arrow = true;
+      store(p - 1);
+      s.last_input_part = index;
+      ++index;
+      start = p + 2;
+      ++p;
+    } else if (c == ',' && depth == 0) {
+      store(p - 1);
+      ++index;
+      start = p + 1;
+    }
+  }
+  store(to);
+  s.last_part = index;
+}
+
+NameInfo analyse_name(const std::string& x) {
+  NameInfo info;
+  const size_t n = x.size();
+  if (n == 0 || !is_letter(static_cast<uint8_t>(x[0]))) return info;
+  size_t p = 1;
+  while (p < n && (is_letter(static_cast<uint8_t>(x[p])) || is_digit(static_cast<uint8_t>(x[p]))))
+    ++p;
+  if (p < n && is_suffix(static_cast<uint8_t>(x[p]))) info.suffix = x[p++];
+  if (p == n) {
+    info.valid = true;
+    return info;
+  }
+  if (x[p] == '(') {
+    info.has_paren = true;
+    info.valid = x.back() == ')';
+  }
+  return info;
+}
+
+int char_at(const CompilerState& s, int p) { return code(s.src[s.i], p); }
+
+bool statement_not_closed(const CompilerState& s) {
+  const std::string& t = s.src[s.i];
+  return t.empty() || t.back() != ')';
+}
+
+}  // namespace compiler

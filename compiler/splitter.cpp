@@ -1,0 +1,109 @@
+// Splitting a source line into statements. Two departures from the plain word scan keep
+// code from vanishing: the last word of a line with an unterminated string, and a word
+// written directly against "!", are stored like any other word, so that the statement
+// checks report what is wrong with them instead of the compile silently losing them.
+#include "compiler/splitter.h"
+
+#include <array>
+#include <string_view>
+
+namespace compiler {
+
+namespace {
+
+bool one_of(std::string_view w, std::initializer_list<std::string_view> words) {
+  for (std::string_view x : words)
+    if (w == x) return true;
+  return false;
+}
+
+class LineSplitter {
+ public:
+  LineSplitter(std::vector<std::string>& statements, std::vector<int>* columns)
+      : statements_(statements), columns_(columns) {
+    if (statements_.empty()) statements_.emplace_back();
+  }
+
+  void run(const std::string& line, SplitMode mode) {
+    const std::string text = line + " ";
+    size_t start = 0;
+    bool quote = false;
+    for (size_t p = 0; p < text.size(); ++p) {
+      const char c = text[p];
+      if (c == '"') quote = !quote;
+      if (quote) continue;
+      if (c == '!') {
+        word(text, start, p);
+        if (mode == SplitMode::Listing) {
+          add(text.substr(p), p);
+        } else if (p + 1 < text.size() && text[p + 1] == '$') {
+          add(line.substr(p), p);
+        }
+        return;
+      }
+      if (c != ' ') continue;
+      // The EXIT IF rule: the blank after IF must not end the word, so that the condition
+      // joins "EXIT" as "EXIT IF condition".
+      if (!join_ && p - start == 4 && text.compare(start, 4, "EXIT") == 0 &&
+          text.compare(p, 4, " IF ") == 0) {
+        add("EXIT", start);
+        join_ = true;
+        start = p + 1;
+        p += 3;
+        continue;
+      }
+      word(text, start, p);
+      start = p + 1;
+    }
+    // Only an unterminated string (or an EXIT IF at the line end) leaves a word open here.
+    if (start < line.size()) word(line, start, line.size());
+  }
+
+ private:
+  void word(const std::string& text, size_t start, size_t end) {
+    if (end <= start) return;
+    std::string_view w(text.data() + start, end - start);
+    if (join_ && w != "NOT") {
+      append(w);
+      join_ = false;
+    } else if (one_of(w, {"END", "PROGRAM", "PROCEDURE", "FUNCTION", "DIM", "CONST", "UNTIL",
+                          "WHILE", "CASE", "FOR", "IF"})) {
+      add(std::string(w), start);
+      join_ = true;
+    } else if (one_of(w, {"OF", "DO"})) {
+      append(w);
+    } else if (one_of(w, {"TO", "STEP", "AND", "NOT", "OR"})) {
+      append(w);
+      join_ = true;
+    } else if (w.size() >= 3 && w.substr(w.size() - 3) == "NOT") {
+      add(std::string(w), start);
+      join_ = true;
+    } else {
+      add(std::string(w), start);
+    }
+  }
+
+  void append(std::string_view w) {
+    std::string& last = statements_.back();
+    last += ' ';
+    last += w;
+  }
+
+  void add(std::string text, size_t start) {
+    statements_.push_back(std::move(text));
+    if (columns_ != nullptr) columns_->push_back(static_cast<int>(start) + 1);
+  }
+
+  std::vector<std::string>& statements_;
+  std::vector<int>* columns_;
+  bool join_ = false;
+};
+
+}  // namespace
+
+void split_line(std::vector<std::string>& statements, const std::string& line, SplitMode mode,
+                std::vector<int>* columns) {
+  LineSplitter(statements, columns).run(line, mode);
+}
+
+}  // namespace compiler
