@@ -1,0 +1,227 @@
+// DAVO2CFG's start, main loop, questions and the writing of davo.ini. The program has no
+// error handler: every failure ends it, and because davo.ini is only ever replaced by a
+// complete new file, the shell then reads the old colours or the new ones, never a mix.
+#include "config/colour_config.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <system_error>
+
+#include "config/picture.h"
+#include "help/settings_files.h"
+#include "platform/basic_error.h"
+#include "screenlib/help_window.h"
+
+namespace config {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kZone = 14;  // PRINT's comma zones
+constexpr const char* kItemKeys = "mbgef";
+const char* const kLabels[kItems] = {"  Menu    ", "  Barre   ", "  Guida   ", "  Edit    ",
+                                     " Finestre "};
+constexpr char kRightTriangle = char(16), kLeftTriangle = char(17);
+constexpr int kBlink = 16;
+constexpr int kPlainCursorFg = 23;  // blinking white, for the cells whose sample is invisible
+
+std::string number_text(int v) {
+  return (v < 0 ? "-" : " ") + std::to_string(v < 0 ? -long(v) : long(v)) + " ";
+}
+
+char lower(const std::string& key) {
+  return key.size() == 1 ? char(std::tolower(uint8_t(key[0]))) : '\0';
+}
+
+// The picture's bytes: the current folder, the installation's data folder, then the
+// further folders the caller names.
+std::string read_picture(platform::Files& files, const char* name,
+                         const std::vector<fs::path>& more_folders) {
+  std::vector<fs::path> places;
+  if (files.exists(name)) places.push_back(files.resolve(name));
+  if (!files.data_dir().empty()) {
+    platform::Files data(files.data_dir());
+    if (data.exists(name)) places.push_back(data.resolve(name));
+  }
+  for (const fs::path& folder : more_folders) {
+    platform::Files more(folder);
+    if (more.exists(name)) places.push_back(more.resolve(name));
+  }
+  for (const fs::path& path : places) {
+    std::ifstream in(path, std::ios::binary);
+    if (in) return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  }
+  throw platform::BasicError(platform::err::kFileNotFound, std::string("manca il file ") + name);
+}
+
+class ColourConfig {
+ public:
+  ColourConfig(platform::Platform& p, help::Settings settings,
+               std::vector<fs::path> picture_folders)
+      : p_(p), s_(p.screen), messages_(std::move(settings.messages)),
+        current_(settings.colours), picture_folders_(std::move(picture_folders)) {}
+
+  bool run() {
+    s_.color(7, 0);
+    s_.cls();
+    s_.set_width(platform::kColumns, 25);
+    s_.cls();
+    const bool mono = s_.segment() == platform::kMonoSegment;
+    std::string picture = read_picture(*p_.files, mono ? kMonoPicture : kColourPicture, picture_folders_);
+    try {
+      s_.load_image(picture);
+    } catch (const platform::BasicError& e) {
+      throw platform::BasicError(e.code(), std::string("immagine non valida: ") +
+                                               (mono ? kMonoPicture : kColourPicture));
+    }
+    s_.locate(kFirstLabelRow, 1);
+    for (int m = kFirstKeyMessage; m < kFirstKeyMessage + kKeyMessages; ++m)
+      s_.print_line(messages_[m]);
+    show_labels(kCurrentColumn, current_);
+
+    for (;;) {
+      draw_cursor();
+      std::string key = p_.inkey();
+      if (key.empty()) continue;
+      const char c = lower(key);
+      const char* item = c ? std::strchr(kItemKeys, c) : nullptr;
+      if (item) {
+        int bright = ask(kBrightMessage) == 's' ? 8 : 0;
+        new_[item - kItemKeys] = cell_attribute() + bright;
+        show_labels(kNewColumn, new_);
+      } else if (c == 'c') {
+        new_ = current_;
+        show_labels(kNewColumn, new_);
+      } else if (key.size() == 1 && key[0] == platform::key::kEsc) {
+        return false;
+      } else if (key.size() == 1 && key[0] == platform::key::kEnter) {
+        if (ask(kSaveMessage) == 'n') return false;
+        current_ = new_;
+        write_ini(*p_.files, current_);
+        return true;
+      } else if (key.size() == 2 && key[0] == '\0') {
+        move(uint8_t(key[1]));
+      }
+    }
+  }
+
+ private:
+  int fg() const { return row_ - kGridTop; }
+  int bg() const { return (col_ - kGridLeft) / kCellWidth; }
+  int cell_attribute() const { return fg() + 16 * bg(); }
+
+  void draw_cursor() {
+    s_.locate(row_, col_);
+    if (fg() == bg()) {
+      s_.color(kPlainCursorFg, 0);
+      s_.print(std::string(1, kRightTriangle) + "      " + kLeftTriangle);
+    } else {
+      s_.color(fg() + kBlink, bg());
+      s_.print(std::string(1, kRightTriangle) + " AaBb " + kLeftTriangle);
+    }
+  }
+  void redraw_cell() {
+    s_.locate(row_, col_);
+    s_.color(fg(), bg());
+    s_.print(kSample);
+  }
+  void move(int scan) {
+    switch (scan) {
+      case platform::key::kUp: redraw_cell(); --row_; break;
+      case platform::key::kDown: redraw_cell(); ++row_; break;
+      case platform::key::kLeft: redraw_cell(); col_ -= kCellWidth; break;
+      case platform::key::kRight: redraw_cell(); col_ += kCellWidth; break;
+      default: return;
+    }
+    if (col_ < kGridLeft) col_ = kGridRight;
+    if (col_ > kGridRight) col_ = kGridLeft;
+    if (row_ < kGridTop) row_ = kGridBottom;
+    if (row_ > kGridBottom) row_ = kGridTop;
+  }
+  void show_labels(int column, const Colours& colours) {
+    for (int k = 0; k < kItems; ++k) {
+      s_.locate(kFirstLabelRow + k, column);
+      screenlib::select_attribute(s_, colours[k]);
+      s_.print(kLabels[k]);
+    }
+  }
+  // Shows a question on the last row, waits for the answer and wipes the row again.
+  char ask(int message) {
+    s_.color(7, 0);
+    s_.locate(kQuestionRow, 1);
+    s_.print(messages_[message]);
+    std::string answer = p_.wait_key();
+    s_.locate(kQuestionRow, 1);
+    s_.print(std::string(platform::kColumns, ' '));
+    return lower(answer);
+  }
+
+  platform::Platform& p_;
+  platform::Screen& s_;
+  std::vector<std::string> messages_;
+  Colours current_;
+  Colours new_{};
+  std::vector<fs::path> picture_folders_;
+  int row_ = kStartRow, col_ = kStartCol;
+};
+
+}  // namespace
+
+std::string ini_line(const Colours& colours) {
+  std::string line;
+  for (int k = 0; k < kItems; ++k) {
+    line += number_text(colours[k]);
+    if (k + 1 < kItems) line.append((kZone - line.size() % kZone) % kZone, ' ');
+  }
+  return line + "\r\n";
+}
+
+void write_ini(platform::Files& files, const Colours& colours) {
+  const std::string line = ini_line(colours);
+  const fs::path scratch = files.cwd() / kIniScratch;
+  // The existing davo.ini under its real (case-blind) name, else a new one here.
+  const fs::path target = files.resolve(kIniFile);
+  auto fail = [&](int code, const std::string& why) {
+    std::error_code ec;
+    fs::remove(scratch, ec);
+    throw platform::BasicError(code, "davo.ini non e' stato scritto: " + why);
+  };
+  int fd = ::open(scratch.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) fail(platform::err::kPathFileAccessError, std::generic_category().message(errno));
+  const char* data = line.data();
+  size_t left = line.size();
+  while (left > 0) {
+    ssize_t n = ::write(fd, data, left);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      int e = errno;
+      ::close(fd);
+      fail(e == ENOSPC ? platform::err::kDiskFull : platform::err::kDeviceFault,
+           std::generic_category().message(e));
+    }
+    data += n;
+    left -= size_t(n);
+  }
+  // On the disk before the rename, so that a crash cannot leave an empty davo.ini.
+  const int synced = ::fsync(fd), sync_errno = errno;
+  if (::close(fd) != 0 || synced != 0)
+    fail(platform::err::kDiskFull, std::generic_category().message(synced ? sync_errno : errno));
+  std::error_code ec;
+  fs::rename(scratch, target, ec);
+  if (ec) fail(platform::err::kPathFileAccessError, ec.message());
+}
+
+bool run(platform::Platform& p, std::vector<std::filesystem::path> picture_folders) {
+  p.screen.set_segment(p.console->has_colours() ? platform::kColourSegment
+                                                : platform::kMonoSegment);
+  ColourConfig program(p, help::read_settings(*p.files), std::move(picture_folders));
+  return program.run();
+}
+
+}  // namespace config

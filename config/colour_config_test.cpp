@@ -1,0 +1,313 @@
+// Tests of DAVO2CFG on the headless backend: the start screen, the cursor and its wrap,
+// the item keys and the bright question, "c", Esc and the save question, the exact bytes
+// of davo.ini, and the failures that must leave davo.ini as it was.
+#include "config/colour_config.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "config/picture.h"
+#include "platform/basic_error.h"
+#include "platform/headless.h"
+
+namespace config {
+namespace {
+
+namespace fs = std::filesystem;
+using platform::key::ext;
+
+std::string read_file(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+std::string description() {
+  return read_file(fs::path(DAVO_SOURCE_DIR) / "config/pictures/colour_picture.txt");
+}
+
+const char kStartIni[] = "23,79,30,7,71\r\n";
+
+class ColourConfigTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() /
+           ("colour_config_test_" + std::to_string(::getpid()) + "_" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    hp_ = std::make_unique<platform::HeadlessPlatform>(dir_);
+    std::string msg;
+    for (int i = 0; i < 51; ++i) msg += "messaggio " + std::to_string(i) + "\r\n";
+    write("davo.msg", msg);
+    write("davo.ini", kStartIni);
+    write(kColourPicture, picture_image(description(), false));
+    write(kMonoPicture, picture_image(description(), true));
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  void write(const std::string& name, const std::string& bytes) {
+    std::ofstream(dir_ / name, std::ios::binary) << bytes;
+  }
+  std::string ini() { return read_file(dir_ / "davo.ini"); }
+  bool run_keys(const std::vector<std::string>& keys) {
+    hp_->console.push_keys(keys);
+    return run(hp_->p);
+  }
+  // Snapshots of the screen taken whenever the program polls or waits for a key.
+  void record() {
+    hp_->console.on_present = [this](const platform::Screen& s) { shots_.push_back(s); };
+  }
+  // Where the cursor (the triangle pair) stands on a screen, as {row, column}.
+  static std::pair<int, int> cursor_of(const platform::Screen& s) {
+    for (int r = kGridTop; r <= kGridBottom; ++r)
+      for (int c = kGridLeft; c <= kGridRight; c += kCellWidth)
+        if (s.char_at(r, c) == 16 && s.char_at(r, c + 7) == 17) return {r, c};
+    return {0, 0};
+  }
+
+  fs::path dir_;
+  std::unique_ptr<platform::HeadlessPlatform> hp_;
+  std::vector<platform::Screen> shots_;
+};
+
+TEST_F(ColourConfigTest, StartScreenShowsPictureMessagesCurrentColoursAndCursor) {
+  record();
+  EXPECT_FALSE(run_keys({"\x1b"}));
+  ASSERT_FALSE(shots_.empty());
+  const platform::Screen& s = shots_.front();
+  EXPECT_EQ(s.lines(), 25);
+  for (int k = 0; k < 4; ++k)
+    EXPECT_EQ(s.row_text(19 + k).substr(0, 12), "messaggio " + std::to_string(44 + k)) << k;
+  const char* labels[] = {"  Menu    ", "  Barre   ", "  Guida   ", "  Edit    ", " Finestre "};
+  const int current[] = {23, 79, 30, 7, 71};
+  for (int k = 0; k < 5; ++k) {
+    EXPECT_EQ(s.row_text(19 + k).substr(65, 10), labels[k]);
+    for (int c = 66; c <= 75; ++c) EXPECT_EQ(s.attr_at(19 + k, c), current[k]) << k;
+  }
+  // The cursor at row 12, column 42: foreground 3 blinking on background 4.
+  EXPECT_EQ(s.row_text(12).substr(41, 8), "\x10 AaBb \x11");
+  for (int c = 42; c <= 49; ++c) EXPECT_EQ(s.attr_at(12, c), 0x80 | 3 | 4 << 4);
+  // Every other cell of the grid shows its own sample in its own colours.
+  for (int f = 0; f < 8; ++f)
+    for (int b = 0; b < 8; ++b) {
+      if (f == 3 && b == 4) continue;
+      EXPECT_EQ(s.row_text(9 + f).substr(9 + 8 * b, 8), kSample) << f << "," << b;
+      EXPECT_EQ(s.attr_at(9 + f, 10 + 8 * b), f + 16 * b) << f << "," << b;
+    }
+  EXPECT_EQ(ini(), kStartIni);
+}
+
+TEST_F(ColourConfigTest, ItemKeysTakeTheColourUnderTheCursorNormalOrBright) {
+  struct Case {
+    std::vector<std::string> keys;
+    int item;
+    int attribute;
+  } cases[] = {
+      {{"b", "n"}, 1, 67}, {{"b", "s"}, 1, 75}, {{"B", "S"}, 1, 75},
+      {{"M", "x"}, 0, 67}, {{"g", "s"}, 2, 75}, {{"e", "\r"}, 3, 67},
+      {{"F", "n"}, 4, 67}, {{ext(77), "m", "s"}, 0, 3 + 16 * 5 + 8},
+  };
+  for (const Case& c : cases) {
+    shots_.clear();
+    record();
+    std::vector<std::string> keys = c.keys;
+    keys.push_back("\x1b");
+    EXPECT_FALSE(run_keys(keys));
+    const platform::Screen& s = shots_.back();
+    for (int k = 0; k < 5; ++k) {
+      int want = k == c.item ? c.attribute : 0;  // not yet given: black on black
+      EXPECT_EQ(s.attr_at(19 + k, 51), want) << c.keys[0] << " item " << k;
+    }
+    EXPECT_EQ(s.row_text(25), std::string(80, ' ')) << "the question is wiped";
+    EXPECT_EQ(ini(), kStartIni) << "Esc never writes";
+  }
+}
+
+TEST_F(ColourConfigTest, BrightQuestionUsesMessage43OnTheLastRow) {
+  std::string row25;
+  hp_->console.on_present = [&](const platform::Screen& s) {
+    if (s.char_at(25, 1) != ' ' && row25.empty()) row25 = s.row_text(25);
+  };
+  run_keys({"g", "n", "\x1b"});
+  EXPECT_EQ(row25.substr(0, 13), "messaggio 43 ");
+}
+
+TEST_F(ColourConfigTest, CursorMovesAndWrapsAroundTheGrid) {
+  struct Step {
+    std::string key;
+    int row, col;
+  } steps[] = {
+      {ext(77), 12, 50}, {ext(77), 12, 58}, {ext(77), 12, 66}, {ext(77), 12, 10},
+      {ext(75), 12, 66}, {ext(72), 11, 66}, {ext(72), 10, 66}, {ext(72), 9, 66},
+      {ext(72), 16, 66}, {ext(80), 9, 66},  {ext(73), 9, 66},  {"x", 9, 66},
+  };
+  record();
+  std::vector<std::string> keys;
+  for (const Step& st : steps) keys.push_back(st.key);
+  keys.push_back("\x1b");
+  run_keys(keys);
+  // One poll per key after the first drawing: shot i + 1 follows key i.
+  ASSERT_EQ(shots_.size(), std::size(steps) + 1);
+  for (size_t i = 0; i < std::size(steps); ++i) {
+    EXPECT_EQ(cursor_of(shots_[i + 1]), std::make_pair(steps[i].row, steps[i].col)) << i;
+    // The cell the cursor left is a sample again, in its own colours.
+    auto [r, c] = cursor_of(shots_[i]);
+    if (std::make_pair(r, c) != cursor_of(shots_[i + 1])) {
+      EXPECT_EQ(shots_[i + 1].row_text(r).substr(c - 1, 8), kSample) << i;
+      EXPECT_EQ(shots_[i + 1].attr_at(r, c), (r - 9) + 16 * ((c - 10) / 8)) << i;
+    }
+  }
+}
+
+TEST_F(ColourConfigTest, CursorOnASameColourCellIsBlinkingWhiteOnBlack) {
+  record();
+  run_keys({ext(75), "\x1b"});  // row 12, column 34: foreground 3 on background 3
+  const platform::Screen& s = shots_.back();
+  EXPECT_EQ(s.row_text(12).substr(33, 8), "\x10      \x11");
+  for (int c = 34; c <= 41; ++c) EXPECT_EQ(s.attr_at(12, c), 0x87);
+}
+
+TEST_F(ColourConfigTest, EnterWritesTheNewColoursInPrintZones) {
+  struct Case {
+    std::vector<std::string> keys;
+    std::string ini;
+  } cases[] = {
+      // Right after start: five zeros.
+      {{"\r", "x"},
+       " 0            " " 0            " " 0            " " 0            " " 0 \r\n"},
+      {{"\r", "S"},
+       " 0            " " 0            " " 0            " " 0            " " 0 \r\n"},
+      {{"b", "s", ext(72), "F", "n", "\r", "\r"},
+       " 0            " " 75           " " 0            " " 0            " " 66 \r\n"},
+      // "c" takes the current colours, an item key then changes one of them.
+      {{"c", "e", "n", "\r", "y"},
+       " 23           " " 79           " " 30           " " 67           " " 71 \r\n"},
+  };
+  for (const Case& c : cases) {
+    write("davo.ini", kStartIni);
+    EXPECT_TRUE(run_keys(c.keys)) << c.keys[0];
+    EXPECT_EQ(ini(), c.ini);
+    EXPECT_FALSE(fs::exists(dir_ / kIniScratch));
+  }
+}
+
+TEST_F(ColourConfigTest, SaveQuestionAnsweredNoAndEscLeaveDavoIniAlone) {
+  const fs::file_time_type before = fs::last_write_time(dir_ / "davo.ini");
+  for (auto keys : {std::vector<std::string>{"b", "s", "\r", "n"},
+                    std::vector<std::string>{"c", "\r", "N"},
+                    std::vector<std::string>{ext(80), "m", "s", "\x1b"}}) {
+    EXPECT_FALSE(run_keys(keys));
+    EXPECT_EQ(ini(), kStartIni);
+    EXPECT_EQ(fs::last_write_time(dir_ / "davo.ini"), before);
+  }
+}
+
+TEST_F(ColourConfigTest, IniLineTable) {
+  struct Case {
+    Colours colours;
+    std::string line;
+  } cases[] = {
+      {{0, 0, 0, 0, 0}, " 0             0             0             0             0 \r\n"},
+      {{127, 7, 112, 15, 1},
+       " 127           7             112           15            1 \r\n"},
+      {{-1, 32767, -32768, 0, -5},
+       "-1             32767        -32768         0            -5 \r\n"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ini_line(c.colours), c.line);
+}
+
+TEST_F(ColourConfigTest, MonochromeDisplayUsesTheMonochromePicture) {
+  write(kColourPicture, "not a picture");
+  hp_->console.set_colours(false);
+  record();
+  run_keys({"\x1b"});
+  const platform::Screen mono = [] {
+    platform::Screen s;
+    s.load_image(picture_image(description(), true));
+    return s;
+  }();
+  EXPECT_EQ(hp_->p.screen.segment(), platform::kMonoSegment);
+  EXPECT_EQ(shots_.front().row_text(1), mono.row_text(1));
+  for (int c = 1; c <= 80; ++c) EXPECT_EQ(shots_.front().attr_at(1, c), mono.attr_at(1, c));
+}
+
+TEST_F(ColourConfigTest, FailuresEndTheProgramAndLeaveDavoIniAsItWas) {
+  // A missing picture.
+  fs::remove(dir_ / kColourPicture);
+  try {
+    run_keys({"\r", "s"});
+    FAIL() << "no error";
+  } catch (const platform::BasicError& e) {
+    EXPECT_EQ(e.code(), platform::err::kFileNotFound);
+    EXPECT_NE(std::string(e.what()).find(kColourPicture), std::string::npos);
+  }
+  EXPECT_EQ(ini(), kStartIni);
+  // A davo.ini that cannot be written: the scratch name is taken by a folder.
+  write(kColourPicture, picture_image(description(), false));
+  hp_->console = platform::HeadlessConsole();
+  fs::create_directory(dir_ / kIniScratch);
+  EXPECT_THROW(run_keys({"b", "s", "\r", "s"}), platform::BasicError);
+  EXPECT_EQ(ini(), kStartIni);
+  fs::remove(dir_ / kIniScratch);
+  // davo.ini itself is a folder: renaming over it fails, nothing is left behind.
+  fs::remove(dir_ / "davo.ini");
+  fs::create_directories(dir_ / "davo.ini" / "inside");
+  hp_->p.files = std::make_unique<platform::Files>(dir_);
+  EXPECT_THROW(write_ini(*hp_->p.files, {1, 2, 3, 4, 5}), platform::BasicError);
+  EXPECT_TRUE(fs::is_directory(dir_ / "davo.ini" / "inside"));
+  EXPECT_FALSE(fs::exists(dir_ / kIniScratch));
+}
+
+TEST(PictureTest, GridSamplesAndHeaderOfBothPictures) {
+  for (bool mono : {false, true}) {
+    const std::string img = picture_image(description(), mono);
+    ASSERT_EQ(img.size(), 7u + 4000u);
+    EXPECT_EQ(uint8_t(img[0]), 0xFD);
+    EXPECT_EQ(uint8_t(img[1]) | uint8_t(img[2]) << 8, mono ? 0xB000 : 0xB800);
+    EXPECT_EQ(uint8_t(img[3]) | uint8_t(img[4]) << 8, 0);
+    EXPECT_EQ(uint8_t(img[5]) | uint8_t(img[6]) << 8, 4000);
+    platform::Screen s;
+    s.load_image(img);
+    for (int f = 0; f < 8; ++f)
+      for (int b = 0; b < 8; ++b)
+        for (int i = 0; i < 8; ++i) {
+          ASSERT_EQ(s.char_at(9 + f, 10 + 8 * b + i), uint8_t(kSample[i]));
+          ASSERT_EQ(s.attr_at(9 + f, 10 + 8 * b + i), f + 16 * b);
+        }
+    // The places the program writes into are blank.
+    for (int r = 19; r <= 22; ++r) EXPECT_EQ(s.row_text(r).substr(0, 50), std::string(50, ' '));
+    for (int r = 19; r <= 23; ++r) {
+      EXPECT_EQ(s.row_text(r).substr(50, 10), std::string(10, ' ')) << r;
+      EXPECT_EQ(s.row_text(r).substr(65, 10), std::string(10, ' ')) << r;
+    }
+    EXPECT_EQ(s.row_text(25), std::string(80, ' '));
+  }
+}
+
+TEST(PictureTest, MalformedDescriptionNamesTheLine) {
+  struct Case {
+    const char* text;
+    const char* line;
+  } cases[] = {
+      {"attr 7 7\nwobble 1 2\n", "line 2"},
+      {"text 1 1 \"open\n", "line 1"},
+      {"text 26 1 \"x\"\n", "line 1"},
+      {"\n\nfill 1 2 3\n", "line 3"},
+      {"grid 10 10\n", "line 1"},
+      {"text 1 79 \"abc\"\n", "line 1"},
+  };
+  for (const Case& c : cases) {
+    try {
+      picture_image(c.text, false);
+      ADD_FAILURE() << c.text;
+    } catch (const PictureError& e) {
+      EXPECT_NE(std::string(e.what()).find(c.line), std::string::npos) << e.what();
+    }
+  }
+}
+
+}  // namespace
+}  // namespace config
