@@ -7,8 +7,8 @@
 // written so far. The record layouts seen at each record-file OPEN live in the FIELD table,
 // so that a later SEEK can turn a PRINT or INPUT into field assignments and one PUT or GET.
 // The type of a record value is taken from its name's suffix when it is a variable or a
-// function call (so N$(I) is a string even though it ends with ")"), otherwise from its
-// last character.
+// function call (so N$(I) is a string even though it ends with ")"), a value ending in a
+// quote is a string literal, and anything else goes by its last character.
 #include "compiler/io_statements.h"
 
 #include "compiler/errors.h"
@@ -50,6 +50,7 @@ bool is_file_number(const std::string& part) { return !part.empty() && part[0] =
 char value_type(const std::string& part) {
   NameInfo n = analyse_name(part);
   if (n.valid) return n.suffix;
+  if (!part.empty() && part.back() == '"') return '$';
   return part.empty() ? 0 : part.back();
 }
 
