@@ -1,0 +1,64 @@
+// Helpers for the golden tests of the translators: whole DAVO programs are compiled with
+// compile_for_test(), and the tests compare the exact BASIC file and the exact error reports,
+// built here from the installation's message file.
+#pragma once
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "compiler/compile_for_test.h"
+
+namespace compiler::testing {
+
+// The line the PROGRAM statement becomes (before any ":GOTO" over the procedures).
+inline const std::string kProgramHeader =
+    "MACHINE$=\"PCIBM\":DEF FNFRC(X)=-(X>=0)*(X-INT(X))-(X<0)*(X-1-INT(X))"
+    ":DEF FNASN(X)=ATN(X/SQR(1-X*X)):DEF FNACS(X)=2*ATN(1)-FNASN(X)";
+
+// Message k of davo.msg (its lines that do not begin with ";", counted from 0).
+inline std::string msg(int k) {
+  const char* dir = std::getenv("DAVO_DATA");
+  std::ifstream in(std::string(dir ? dir : DAVO_SOURCE_DIR "/data") + "/davo.msg");
+  std::string line;
+  int n = -1;
+  while (std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (!line.empty() && line[0] == ';') continue;
+    if (++n == k) return line;
+  }
+  return "<no message " + std::to_string(k) + ">";
+}
+
+// The three report lines of compile error e for statement n.
+inline std::string error_report(int n, const std::string& statement, int e, int column = 1,
+                                const std::string& detail = {}) {
+  const std::string digits = std::to_string(n);
+  return " " + digits + " " + statement + "\n" +
+         std::string(digits.size() + 1 + column, ' ') + "^\n" + msg(e + 7) + detail + "\n";
+}
+
+// The error reports of a compile: the report channel up to the summary.
+inline std::string errors_of(const TestCompile& r) {
+  const size_t summary = r.report.find("\n" + msg(23) + "\n");
+  return summary == std::string::npos ? r.report : r.report.substr(0, summary);
+}
+
+// The source text of a program written one statement per line.
+inline std::string lines(const std::vector<std::string>& statements) {
+  std::string text;
+  for (const std::string& st : statements) text += st + "\n";
+  return text;
+}
+
+// A whole .BAS file for a program of n statements: the start line, the given lines (each
+// already carrying its line number) and the run-time error line, all ended by CR LF.
+inline std::string bas(int n, const std::vector<std::string>& numbered) {
+  std::string text = "0CLEAR ,,2048:ON ERROR GOTO " + std::to_string(n + 1) + "\r\n";
+  for (const std::string& line : numbered) text += line + "\r\n";
+  text += std::to_string(n + 1) + "PRINT:PRINT\"[ Runtime error #\"STR$(ERR)\"]\":GOTO " +
+          std::to_string(n) + "\r\n";
+  return text;
+}
+
+}  // namespace compiler::testing
