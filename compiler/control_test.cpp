@@ -1,0 +1,241 @@
+// Tests of the WHILE, REPEAT, IF and CASE translators: the exact BASIC lines with their
+// jump targets, the nesting limits of each kind, and every error with its number.
+#include "compiler/control.h"
+
+#include <gtest/gtest.h>
+
+#include "compiler/control_test_fixture.h"
+
+namespace compiler::loop_testing {
+namespace {
+
+using ControlTest = StructureTest;
+
+TEST_F(ControlTest, IfWithElse) {
+  load({"IF A>B", "THEN", "M=A", "ELSE", "M=B", "END IF"}, 20);
+  run();
+  EXPECT_TRUE(errors().empty());
+  const char* expected[] = {"IF NOT (A>B) GOTO 24", ":", "M=A", "GOTO 26", "M=B", ":"};
+  for (int k = 0; k < 6; ++k) EXPECT_EQ(text(20 + k), expected[k]) << 20 + k;
+  EXPECT_EQ(s.if_depth, 0);
+  EXPECT_EQ(s.block_depth, 0);
+}
+
+TEST_F(ControlTest, IfWithoutElseJumpsPastEndIf) {
+  load({"IF X=1", "THEN", "Y=2", "END IF"});
+  run();
+  EXPECT_TRUE(errors().empty());
+  EXPECT_EQ(text(1), "IF NOT (X=1) GOTO 5");
+  EXPECT_EQ(text(4), ":");
+}
+
+TEST_F(ControlTest, RepeatUntil) {
+  load({"REPEAT", "I=I+1", "UNTIL I>10"}, 30);
+  run();
+  EXPECT_TRUE(errors().empty());
+  EXPECT_EQ(text(30), ":");
+  EXPECT_EQ(text(31), "I=I+1");
+  EXPECT_EQ(text(32), "IF NOT (I>10) GOTO 31");
+}
+
+TEST_F(ControlTest, WhileLoops) {
+  load({"WHILE I<=N", "S=S+I", "I=I+1", "END WHILE"}, 5);
+  run();
+  EXPECT_TRUE(errors().empty());
+  EXPECT_EQ(text(5), "IF NOT (I<=N) GOTO 9");
+  EXPECT_EQ(text(8), "GOTO 5");
+
+  reset();
+  load({"WHILE A", "END WHILE"});
+  run();
+  EXPECT_EQ(text(1), "IF NOT (A) GOTO 3");
+  EXPECT_EQ(text(2), "GOTO 1");
+}
+
+TEST_F(ControlTest, CaseWithOtherwise) {
+  load({"CASE X OF", "1,2->", "PRINT 1", "END ->", "3->", "PRINT 3", "END ->", "OTHERWISE",
+        "PRINT 0", "END CASE"},
+       40);
+  run();
+  EXPECT_TRUE(errors().empty());
+  const char* expected[] = {":",           "IF 1<>X AND 2<>X GOTO 44", "PRINT 1", "GOTO 49",
+                            "IF 3<>X GOTO 47", "PRINT 3",              "GOTO 49", ":",
+                            "PRINT 0",     ":"};
+  for (int k = 0; k < 10; ++k) EXPECT_EQ(text(40 + k), expected[k]) << 40 + k;
+  EXPECT_EQ(s.case_depth, 0);
+  EXPECT_EQ(s.block_depth, 0);
+}
+
+TEST_F(ControlTest, CaseWithoutOtherwiseFallsToEndCase) {
+  load({"CASE X OF", "1,2->", "PRINT 1", "END ->", "3->", "PRINT 3", "END ->", "END CASE"}, 40);
+  run();
+  EXPECT_TRUE(errors().empty());
+  EXPECT_EQ(text(41), "IF 1<>X AND 2<>X GOTO 44");
+  EXPECT_EQ(text(44), "IF 3<>X GOTO 47");
+  EXPECT_EQ(text(46), "GOTO 47");
+  EXPECT_EQ(text(43), "GOTO 47");
+}
+
+TEST_F(ControlTest, CaseLabelForms) {
+  // One label; string values compared as written; a label left open runs into END CASE.
+  load({"CASE K$ OF", "\"A\",\"B,C\"->", "P=1", "END CASE", "CASE N OF", "1->", "END ->",
+        "END CASE"});
+  run();
+  EXPECT_TRUE(errors().empty());
+  EXPECT_EQ(text(2), "IF \"A\"<>K$ AND \"B,C\"<>K$ GOTO 4");
+  EXPECT_EQ(text(6), "IF 1<>N GOTO 8");
+  EXPECT_EQ(text(7), "GOTO 8");
+}
+
+TEST_F(ControlTest, NestedCasesKeepTheirOwnLevels) {
+  load({"CASE A OF", "1->", "CASE B+1 OF", "2->", "END ->", "3->", "END ->", "END CASE",
+        "END ->", "4->", "END ->", "END CASE"});
+  run();
+  EXPECT_TRUE(errors().empty());
+  EXPECT_EQ(text(2), "IF 1<>A GOTO 10");
+  EXPECT_EQ(text(4), "IF 2<>B+1 GOTO 6");
+  EXPECT_EQ(text(5), "GOTO 8");
+  EXPECT_EQ(text(6), "IF 3<>B+1 GOTO 8");
+  EXPECT_EQ(text(9), "GOTO 12");
+  EXPECT_EQ(text(10), "IF 4<>A GOTO 12");
+  EXPECT_EQ(text(11), "GOTO 12");
+}
+
+TEST_F(ControlTest, StructuresNestInEachOther) {
+  load({"WHILE I<3", "IF I=1", "THEN", "REPEAT", "J=J+1", "UNTIL J>2", "ELSE", "J=0", "END IF",
+        "I=I+1", "END WHILE"});
+  run();
+  EXPECT_TRUE(errors().empty());
+  EXPECT_EQ(text(1), "IF NOT (I<3) GOTO 12");
+  EXPECT_EQ(text(2), "IF NOT (I=1) GOTO 8");
+  EXPECT_EQ(text(6), "IF NOT (J>2) GOTO 5");
+  EXPECT_EQ(text(7), "GOTO 10");
+  EXPECT_EQ(text(11), "GOTO 1");
+}
+
+// Eight levels of each kind are accepted, the next is error 9 and opens nothing; each kind
+// counts on its own.
+TEST_F(ControlTest, NestingLimits) {
+  struct Case {
+    std::string open, close;
+    int limit;
+  } cases[] = {
+      {"WHILE A", "END WHILE", 8},
+      {"REPEAT", "UNTIL A", 8},
+      {"IF A|THEN", "END IF", 8},
+      {"CASE A OF|1->", "END CASE", 5},
+  };
+  for (const Case& c : cases) {
+    reset();
+    std::vector<std::string> statements;
+    auto add_open = [&] {
+      const size_t bar = c.open.find('|');
+      statements.push_back(c.open.substr(0, bar));
+      if (bar != std::string::npos) statements.push_back(c.open.substr(bar + 1));
+    };
+    for (int k = 0; k < c.limit; ++k) add_open();
+    for (int k = 0; k < c.limit; ++k) statements.push_back(c.close);
+    load(statements);
+    run();
+    EXPECT_TRUE(errors().empty()) << c.open;
+    EXPECT_EQ(s.block_depth, 0) << c.open;
+
+    reset();
+    statements.clear();
+    for (int k = 0; k <= c.limit; ++k) add_open();
+    load(statements);
+    run();
+    const int per_open = c.open.find('|') == std::string::npos ? 1 : 2;
+    ASSERT_FALSE(errors().empty()) << c.open;
+    EXPECT_EQ(errors().front(), (ReportedError{c.limit * per_open + 1, 9, 1})) << c.open;
+    EXPECT_EQ(s.block_depth, c.limit) << c.open;
+  }
+
+  reset();
+  std::vector<std::string> statements;
+  for (int k = 0; k < 8; ++k) statements.insert(statements.end(), {"IF A", "THEN"});
+  for (int k = 0; k < 8; ++k) statements.push_back("WHILE B");
+  for (int k = 0; k < 8; ++k) statements.push_back("END WHILE");
+  for (int k = 0; k < 8; ++k) statements.push_back("END IF");
+  load(statements);
+  run();
+  EXPECT_TRUE(errors().empty());
+}
+
+TEST_F(ControlTest, ClosingWithoutAnOpenStructure) {
+  const char* cases[] = {"END WHILE", "UNTIL A", "END IF", "END CASE"};
+  for (const char* statement : cases) {
+    reset();
+    load({statement});
+    run();
+    EXPECT_EQ(errors(), (Errors{{1, 8, 1}})) << statement;
+  }
+}
+
+// A closer of another kind than the innermost open structure is error 7, and still
+// completes its own structure.
+TEST_F(ControlTest, ClosingOutOfOrder) {
+  load({"WHILE A", "IF B", "THEN", "END WHILE", "END IF"});
+  run();
+  EXPECT_EQ(errors(), (Errors{{4, 7, 1}, {5, 7, 1}}));
+  EXPECT_EQ(text(1), "IF NOT (A) GOTO 5");
+  EXPECT_EQ(text(4), "GOTO 1");
+  EXPECT_EQ(text(2), "IF NOT (B) GOTO 6");
+  EXPECT_EQ(s.while_depth, 0);
+  EXPECT_EQ(s.if_depth, 0);
+}
+
+TEST_F(ControlTest, MalformedStructures) {
+  struct Case {
+    std::vector<std::string> statements;
+    Errors expected;
+  } cases[] = {
+      {{"IF A", "X=1"}, {{1, 5, 1}}},
+      {{"THEN"}, {{1, 5, 1}}},
+      {{"ELSE"}, {{1, 5, 1}}},
+      {{"IF A", "THEN", "THEN"}, {{3, 5, 1}}},
+      {{"IF A", "THEN", "ELSE", "ELSE"}, {{4, 5, 1}}},
+      {{"CASE X", "1->"}, {{1, 5, 6}}},
+      {{"CASE OF", "1->"}, {{1, 5, 7}}},
+      {{"CASE X OF", "Y=1"}, {{1, 5, 1}}},
+      {{"1->"}, {{1, 5, 1}}},
+      {{"END ->"}, {{1, 5, 1}}},
+      {{"OTHERWISE"}, {{1, 5, 1}}},
+      {{"CASE X OF", "1->", "OTHERWISE"}, {{3, 5, 1}}},
+      {{"CASE X OF", "1->", "END ->", "OTHERWISE", "OTHERWISE"}, {{5, 5, 1}}},
+      {{"CASE X OF", "1->", "2->"}, {{3, 9, 1}}},
+      {{"CASE X OF", "1->", "END ->", "END ->"}, {{4, 8, 1}}},
+      // A label after OTHERWISE could never be reached, and would break its jump.
+      {{"CASE X OF", "1->", "END ->", "OTHERWISE", "2->"}, {{5, 5, 1}}},
+      // An empty value leaves BASIC a bare comparison.
+      {{"CASE X OF", "1,,2->"}, {{2, 5, 1}}},
+      {{"CASE X OF", "->"}, {{2, 5, 1}}},
+  };
+  for (const Case& c : cases) {
+    reset();
+    load(c.statements);
+    run();
+    EXPECT_EQ(errors(), c.expected) << c.statements.back();
+  }
+}
+
+TEST_F(ControlTest, SixteenthLabelOfACase) {
+  std::vector<std::string> statements{"CASE X OF"};
+  for (int k = 1; k <= 16; ++k) statements.insert(statements.end(), {std::to_string(k) + "->", "END ->"});
+  statements.push_back("END CASE");
+  load(statements);
+  run();
+  EXPECT_EQ(errors(), (Errors{{33, 9, 1}}));
+  EXPECT_EQ(text(31), "GOTO 34");
+}
+
+TEST_F(ControlTest, ExitsOfWhileAndRepeatResolveAtTheirEnd) {
+  load({"WHILE A", "EXIT", "END WHILE", "REPEAT", "EXIT IF B", "UNTIL C"});
+  run();
+  EXPECT_TRUE(errors().empty());
+  EXPECT_EQ(text(2), " GOTO 4");
+  EXPECT_EQ(text(5), "IF B GOTO 7");
+}
+
+}  // namespace
+}  // namespace compiler::loop_testing

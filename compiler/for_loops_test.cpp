@@ -1,0 +1,258 @@
+// Tests of the FOR, value-list FOR, END FOR and EXIT translators: exact BASIC text of
+// each form, the errors with their numbers and carets, the nesting limits, and the exit
+// list that EXIT shares with WHILE and REPEAT.
+#include "compiler/for_loops.h"
+
+#include <gtest/gtest.h>
+
+#include "compiler/control_test_fixture.h"
+#include "compiler/errors.h"
+
+namespace compiler::loop_testing {
+namespace {
+
+using ForLoopsTest = StructureTest;
+
+TEST_F(ForLoopsTest, CountedLoopWithExitIf) {
+  load({"FOR I=1 TO 10", "EXIT IF I>5", "PRINT I", "END FOR"}, 6);
+  run();
+  EXPECT_TRUE(errors().empty());
+  EXPECT_EQ(text(6), "I=1");
+  EXPECT_EQ(text(7), "IF I>5 GOTO 10");
+  EXPECT_EQ(text(8), "PRINT I");
+  EXPECT_EQ(text(9), "I=I+1:IF (I<=10 AND 1>=0) OR (I>=10 AND 1<0) GOTO 7");
+  EXPECT_EQ(s.for_depth, 0);
+  EXPECT_EQ(s.block_depth, 0);
+  EXPECT_EQ(s.exit_count, 0);
+}
+
+TEST_F(ForLoopsTest, StepAndLimitAreCopiedAsText) {
+  struct Case {
+    std::string for_statement, start, end_for;
+  } cases[] = {
+      {"FOR I=10 TO 1 STEP -1", "I=10",
+       "I=I+-1:IF (I<=1 AND -1>=0) OR (I>=1 AND -1<0) GOTO 2"},
+      {"FOR K%=A+1 TO N*2 STEP D", "K%=A+1",
+       "K%=K%+D:IF (K%<=N*2 AND D>=0) OR (K%>=N*2 AND D<0) GOTO 2"},
+      {"FOR X#=.5 TO 2.5 STEP .5", "X#=.5",
+       "X#=X#+.5:IF (X#<=2.5 AND .5>=0) OR (X#>=2.5 AND .5<0) GOTO 2"},
+      // A start above the limit still gives one pass: the test is at the end.
+      {"FOR I=1 TO 0", "I=1", "I=I+1:IF (I<=0 AND 1>=0) OR (I>=0 AND 1<0) GOTO 2"},
+      {"FOR A(2)=1 TO 3", "A(2)=1",
+       "A(2)=A(2)+1:IF (A(2)<=3 AND 1>=0) OR (A(2)>=3 AND 1<0) GOTO 2"},
+  };
+  for (const Case& c : cases) {
+    reset();
+    load({c.for_statement, "END FOR"});
+    run();
+    EXPECT_TRUE(errors().empty()) << c.for_statement;
+    EXPECT_EQ(text(1), c.start) << c.for_statement;
+    EXPECT_EQ(text(2), c.end_for) << c.for_statement;
+  }
+}
+
+TEST_F(ForLoopsTest, MalformedCountedLoops) {
+  struct Case {
+    std::string statement;
+    ReportedError error;
+  } cases[] = {
+      {"FOR A$=1 TO 5", {1, 13, 5}},
+      {"FOR 1X=1 TO 5", {1, 13, 5}},
+      {"FOR =1 TO 5", {1, 13, 5}},
+      {"FOR I=1,10", {1, 5, 1}},
+      {"FOR I 1 TO 10", {1, 5, 1}},
+      {"FOR I= TO 10", {1, 5, 1}},
+  };
+  for (const Case& c : cases) {
+    reset();
+    load({c.statement});
+    run();
+    EXPECT_EQ(errors(), (Errors{c.error})) << c.statement;
+  }
+}
+
+// The value list is stored on the FOR line, which also starts the index at 1, so the
+// first pass sees the first value and the loop makes exactly one pass per value.
+TEST_F(ForLoopsTest, ValueListLoop) {
+  load({"FOR X=(1,2,3) DO", "PRINT X", "END FOR"}, 6);
+  run();
+  EXPECT_TRUE(errors().empty());
+  EXPECT_EQ(text(6), "ZT( 1)=1:ZT( 2)=2:ZT( 3)=3:ZT%=1:X=ZT(1)");
+  EXPECT_EQ(text(8), "ZT%=ZT%+1:IF ZT%<= 3 THEN X=ZT(ZT%):GOTO 7");
+  EXPECT_EQ(s.fors[1].f[0], " 7");
+  EXPECT_EQ(s.fors[1].f[3], " 3");
+  EXPECT_EQ(s.list_depth, 0);
+  EXPECT_EQ(s.for_depth, 0);
+}
+
+TEST_F(ForLoopsTest, NestedValueListsUseOneArrayPerDepth) {
+  load({"FOR A=(1,2) DO", "FOR I=1 TO 2", "FOR B=(-3) DO", "FOR C=(.5,7) DO", "END FOR",
+        "END FOR", "END FOR", "END FOR"});
+  run();
+  EXPECT_TRUE(errors().empty());
+  EXPECT_EQ(text(1), "ZT( 1)=1:ZT( 2)=2:ZT%=1:A=ZT(1)");
+  EXPECT_EQ(text(3), "ZU( 1)=-3:ZU%=1:B=ZU(1)");
+  EXPECT_EQ(text(4), "ZV( 1)=.5:ZV( 2)=7:ZV%=1:C=ZV(1)");
+  EXPECT_EQ(text(5), "ZV%=ZV%+1:IF ZV%<= 2 THEN C=ZV(ZV%):GOTO 5");
+  EXPECT_EQ(text(6), "ZU%=ZU%+1:IF ZU%<= 1 THEN B=ZU(ZU%):GOTO 4");
+  EXPECT_EQ(text(7), "I=I+1:IF (I<=2 AND 1>=0) OR (I>=2 AND 1<0) GOTO 3");
+  EXPECT_EQ(text(8), "ZT%=ZT%+1:IF ZT%<= 2 THEN A=ZT(ZT%):GOTO 2");
+}
+
+TEST_F(ForLoopsTest, FourthNestedValueListIsRefused) {
+  load({"FOR A=(1) DO", "FOR B=(1) DO", "FOR C=(1) DO", "FOR D=(1) DO"});
+  run();
+  EXPECT_EQ(errors(), (Errors{{4, 9, 1}}));
+  EXPECT_EQ(text(4), "FOR D=(1) DO");
+}
+
+TEST_F(ForLoopsTest, ValuesMustBeWrittenAsBasicPrintsThem) {
+  struct Case {
+    std::string value;
+    bool accepted;
+  } cases[] = {
+      {"5", true},     {"-3", true},    {"2.5", true},    {".5", true},   {"0", true},
+      {"-.25", true},  {"1234567", true}, {"1E+07", true}, {"05", false}, {"0.5", false},
+      {"2.50", false}, {"+1", false},   {"1E3", false},   {"X", false},   {"", false},
+      {"-0", false},   {"12345678", false}, {"1.", false}, {"\"A\"", false}, {"1D3", false},
+  };
+  for (const Case& c : cases) {
+    reset();
+    load({"FOR X=(1," + c.value + ",3) DO"});
+    run();
+    if (c.accepted) {
+      EXPECT_TRUE(errors().empty()) << c.value;
+      EXPECT_EQ(text(1), "ZT( 1)=1:ZT( 2)=" + c.value + ":ZT( 3)=3:ZT%=1:X=ZT(1)");
+    } else {
+      EXPECT_EQ(error_numbers(), std::vector<int>{5}) << c.value;
+    }
+  }
+}
+
+TEST_F(ForLoopsTest, MalformedValueLists) {
+  const char* cases[] = {"FOR X=1,2 DO", "FOR X(1,2) DO", "FOR X=(1,2 DO", "FOR X=() DO",
+                         "FOR X=(1,,2) DO", "FOR X=(1,2)+1 DO", "FOR X=(1,2),3 DO"};
+  for (const char* statement : cases) {
+    reset();
+    load({statement});
+    run();
+    EXPECT_EQ(error_numbers(), std::vector<int>{5}) << statement;
+  }
+  reset();
+  load({"FOR S$=(1,2) DO"});
+  run();
+  EXPECT_EQ(errors(), (Errors{{1, 13, 5}}));
+}
+
+// The list arrays keep BASIC's default bound of 10.
+TEST_F(ForLoopsTest, ValueListHoldsAtMostTenValues) {
+  load({"FOR X=(1,2,3,4,5,6,7,8,9,10) DO", "FOR Y=(1,2,3,4,5,6,7,8,9,10,11) DO"});
+  run();
+  EXPECT_EQ(errors(), (Errors{{2, 9, 1}}));
+  std::string stored;
+  for (int k = 1; k <= 10; ++k) stored += "ZT( " + std::to_string(k) + ")=" + std::to_string(k) + ":";
+  EXPECT_EQ(text(1), stored + "ZT%=1:X=ZT(1)");
+  EXPECT_EQ(s.fors[1].f[3], " 10");
+}
+
+TEST_F(ForLoopsTest, SingleNumberTextMatchesTheInterpreter) {
+  // As measured on the interpreter with PRINT STR$(VAL(x)).
+  struct Case {
+    const char* literal;
+    const char* printed;
+  } cases[] = {
+      {".0001", " .0001"},        {"1234567", " 1234567"},   {"12345678", " 1.234568E+07"},
+      {"0.1234567", " .1234567"}, {"1E3", " 1000"},          {"2.50", " 2.5"},
+      {"-3", "-3"},               {".00000012", " 1.2E-07"}, {".0000001", " .0000001"},
+      {"10000000", " 1E+07"},     {".00012345", " 1.2345E-04"}, {"1234.5678", " 1234.568"},
+      {"-0", " 0"},               {"0.0", " 0"},             {"1e3", ""},
+      {"1E39", ""},               {"X", ""},                 {"", ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(single_number_text(c.literal), c.printed) << c.literal;
+}
+
+TEST_F(ForLoopsTest, NinthNestedForIsRefusedAndItsEndForIsFatal) {
+  std::vector<std::string> statements;
+  for (int k = 1; k <= 9; ++k) statements.push_back("FOR I" + std::to_string(k) + "=1 TO 2");
+  statements.push_back("END FOR");
+  load(statements);
+  for (int i = 1; i <= 9; ++i) translate(i);
+  EXPECT_EQ(errors(), (Errors{{9, 9, 1}}));
+  EXPECT_EQ(s.for_depth, 9);
+  EXPECT_EQ(text(9), "FOR I9=1 TO 2");
+  try {
+    translate(10);
+    ADD_FAILURE() << "END FOR of the refused loop read past the FOR table";
+  } catch (const FatalCompileError& e) {
+    EXPECT_EQ(e.code(), 9);
+  }
+}
+
+TEST_F(ForLoopsTest, EndForErrors) {
+  load({"END FOR", "IF A", "THEN", "FOR I=1 TO 2", "END IF", "END FOR"});
+  run();
+  // END FOR with no loop; END IF closing the FOR (7); END FOR closing the IF (7).
+  EXPECT_EQ(error_numbers(), (std::vector<int>{8, 7, 7}));
+  EXPECT_EQ(text(6), "I=I+1:IF (I<=2 AND 1>=0) OR (I>=2 AND 1<0) GOTO 5");
+}
+
+// A FOR refused half-way must not hand its END FOR what an earlier loop at the same depth
+// left in the table (here a value list, whose END FOR would need a list level).
+TEST_F(ForLoopsTest, RefusedForDoesNotReuseAnEarlierEntry) {
+  load({"FOR X=(1,2) DO", "END FOR", "FOR I=1,10", "END FOR", "FOR J=1 TO 2", "END FOR"});
+  EXPECT_NO_THROW(run());
+  EXPECT_EQ(errors(), (Errors{{3, 5, 1}}));
+  EXPECT_EQ(s.list_depth, 0);
+  EXPECT_EQ(text(6), "J=J+1:IF (J<=2 AND 1>=0) OR (J>=2 AND 1<0) GOTO 6");
+}
+
+TEST_F(ForLoopsTest, ExitLeavesTheInnermostLoop) {
+  load({"FOR I=1 TO 3", "WHILE A<5", "IF A>2", "THEN", "EXIT", "END IF", "A=A+1", "END WHILE",
+        "EXIT", "END FOR"});
+  run();
+  EXPECT_TRUE(errors().empty());
+  EXPECT_EQ(text(5), " GOTO 9");   // after END WHILE
+  EXPECT_EQ(text(9), " GOTO 11");  // after END FOR
+}
+
+TEST_F(ForLoopsTest, ExitFromRepeatAndNestedLoopsOfOneKind) {
+  load({"REPEAT", "REPEAT", "EXIT IF B", "UNTIL C", "EXIT", "UNTIL D"});
+  run();
+  EXPECT_TRUE(errors().empty());
+  EXPECT_EQ(text(3), "IF B GOTO 5");
+  EXPECT_EQ(text(5), " GOTO 7");
+}
+
+TEST_F(ForLoopsTest, MalformedExits) {
+  struct Case {
+    std::vector<std::string> statements;
+    int statement;
+  } cases[] = {
+      {{"EXIT"}, 1},
+      {{"IF A", "THEN", "EXIT IF B"}, 3},
+      {{"WHILE A", "EXIT IF"}, 2},
+      {{"WHILE A", "EXIT TO B"}, 2},
+  };
+  for (const Case& c : cases) {
+    reset();
+    load(c.statements);
+    run();
+    EXPECT_EQ(errors(), (Errors{{c.statement, 5, 1}}))
+        << c.statements.back();
+  }
+}
+
+TEST_F(ForLoopsTest, ThirtyPendingExitsAreAcceptedNotMore) {
+  std::vector<std::string> statements{"WHILE A"};
+  for (int k = 0; k < 32; ++k) statements.push_back("EXIT IF B");
+  statements.push_back("END WHILE");
+  load(statements);
+  EXPECT_NO_THROW(run());
+  // The 31st takes the last slot and is reported; the 32nd finds no slot.
+  EXPECT_EQ(errors(), (Errors{{32, 9, 1}, {33, 9, 1}}));
+  EXPECT_EQ(text(31), "IF B GOTO 35");
+  EXPECT_EQ(s.exit_count, 0);
+}
+
+}  // namespace
+}  // namespace compiler::loop_testing
