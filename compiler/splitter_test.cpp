@@ -1,0 +1,86 @@
+// The statement splitter in both modes: the worked lines, the joining words, blanks, the
+// comment and directive marks, and the two words the plain scan would lose.
+#include "compiler/splitter.h"
+
+#include <gtest/gtest.h>
+
+namespace compiler {
+namespace {
+
+using Statements = std::vector<std::string>;
+
+Statements split(const Statements& lines, SplitMode mode = SplitMode::Compile) {
+  Statements out(1);
+  for (const std::string& l : lines) split_line(out, l, mode);
+  return Statements(out.begin() + 1, out.end());
+}
+
+TEST(Splitter, CompileModeTable) {
+  const std::pair<Statements, Statements> cases[] = {
+      {{"PROGRAM DEMO"}, {"PROGRAM DEMO"}},
+      {{"FOR I=1 TO 10 STEP 2"}, {"FOR I=1 TO 10 STEP 2"}},
+      {{"FOR X=(1,2,3) DO"}, {"FOR X=(1,2,3) DO"}},
+      {{"CASE K OF"}, {"CASE K OF"}},
+      {{"IF A>B THEN B=0 ELSE B=1 END IF"}, {"IF A>B", "THEN", "B=0", "ELSE", "B=1", "END IF"}},
+      {{"WHILE A<B AND NOT C"}, {"WHILE A<B AND NOT C"}},
+      {{"EXIT IF A>B"}, {"EXIT IF A>B"}},
+      {{"PRINT(A) A=A+1"}, {"PRINT(A)", "A=A+1"}},
+      {{"A=1 ! set A"}, {"A=1"}},
+      {{"A = 1"}, {"A", "=", "1"}},
+      {{"  END    FOR  "}, {"END FOR"}},
+      {{"END ->"}, {"END ->"}},
+      {{"EXIT IF NOT A"}, {"EXIT IF NOT", "A"}},
+      {{"EXIT IF NOT(A)"}, {"EXIT IF NOT(A)"}},
+      {{"EXIT"}, {"EXIT"}},
+      {{"FOR I=1", "TO 10"}, {"FOR I=1 TO 10"}},
+      {{"WHILE A", "AND B", "OR C"}, {"WHILE A AND B OR C"}},
+      {{"PRINT(\"A B\") X=1"}, {"PRINT(\"A B\")", "X=1"}},
+      {{"PRINT(\"!\") ! comment"}, {"PRINT(\"!\")"}},
+      {{"!$DOUBLE   "}, {"!$DOUBLE   "}},
+      {{"A=1 !$KEY"}, {"A=1", "!$KEY"}},
+      {{"A\tB"}, {"A\tB"}},
+      {{"a=1"}, {"a=1"}},
+      {{""}, {}},
+      {{"! only a comment"}, {}},
+      {{"?"}, {"?"}},
+  };
+  for (const auto& [lines, expected] : cases) EXPECT_EQ(split(lines), expected) << lines[0];
+}
+
+// The plain scan drops the last word of a line with an unterminated string, and a word
+// written against "!": both are kept, so the checks can report them.
+TEST(Splitter, KeepsWordsThePlainScanWouldLose) {
+  EXPECT_EQ(split({"X=1 PRINT(\"AB"}), (Statements{"X=1", "PRINT(\"AB"}));
+  EXPECT_EQ(split({"PRINT(\"A B"}), (Statements{"PRINT(\"A B"}));
+  EXPECT_EQ(split({"A=1!comment"}), (Statements{"A=1"}));
+  EXPECT_EQ(split({"A=1!$KEY"}), (Statements{"A=1", "!$KEY"}));
+  EXPECT_EQ(split({"EXIT IF"}), (Statements{"EXIT IF"}));
+  EXPECT_EQ(split({"END!x"}), (Statements{"END"}));
+}
+
+TEST(Splitter, ListingModeKeepsCommentsWithTheAppendedBlank) {
+  EXPECT_EQ(split({"A=1 ! set A"}, SplitMode::Listing), (Statements{"A=1", "! set A "}));
+  EXPECT_EQ(split({"!$DOUBLE"}, SplitMode::Listing), (Statements{"!$DOUBLE "}));
+  EXPECT_EQ(split({"B=2!x"}, SplitMode::Listing), (Statements{"B=2", "!x "}));
+}
+
+TEST(Splitter, ReportsTheColumnOfEachNewStatement) {
+  Statements out(1);
+  std::vector<int> columns;
+  split_line(out, "  IF A>B THEN   X=1 ! c", SplitMode::Compile, &columns);
+  EXPECT_EQ(columns, (std::vector<int>{3, 10, 17}));
+  columns.clear();
+  split_line(out, "AND C", SplitMode::Compile, &columns);  // joins: no new statement
+  EXPECT_TRUE(columns.empty());
+  EXPECT_EQ(out.back(), "X=1 AND C");
+}
+
+TEST(Splitter, JoiningWordOnTheFirstLineGoesIntoEntryZero) {
+  Statements out(1);
+  split_line(out, "TO 10", SplitMode::Compile);
+  ASSERT_EQ(out.size(), 1u);
+  EXPECT_EQ(out[0], " TO 10");
+}
+
+}  // namespace
+}  // namespace compiler
