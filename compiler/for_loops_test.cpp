@@ -1,12 +1,14 @@
 // Tests of the FOR, value-list FOR, END FOR and EXIT translators: exact BASIC text of
 // each form, the errors with their numbers and carets, the nesting limits, and the exit
-// list that EXIT shares with WHILE and REPEAT.
+// list that EXIT shares with WHILE and REPEAT; then whole programs, compiled and run in the
+// BASIC interpreter.
 #include "compiler/for_loops.h"
 
 #include <gtest/gtest.h>
 
 #include "compiler/control_test_fixture.h"
 #include "compiler/errors.h"
+#include "compiler/translation_test_support.h"
 
 namespace compiler::loop_testing {
 namespace {
@@ -256,3 +258,89 @@ TEST_F(ForLoopsTest, ThirtyPendingExitsAreAcceptedNotMore) {
 
 }  // namespace
 }  // namespace compiler::loop_testing
+
+// --- whole programs through the compiler -------------------------------------------------
+
+namespace compiler::testing {
+namespace {
+
+using loop_testing::interpreter_available;
+using loop_testing::run_in_interpreter;
+
+TEST(ForLoopsGolden, CountedLoopAndValueListInAProgram) {
+  const TestCompile r = compile_for_test(lines(
+      {"PROGRAM P", "BEGIN", "A=1", "B=2", "C=3", "FOR I=1 TO 10", "EXIT IF I>5", "PRINT(I)",
+       "END FOR", "FOR X=(1,2,3) DO", "PRINT(X)", "END FOR", "END PROGRAM"}));
+  EXPECT_EQ(errors_of(r), "");
+  EXPECT_EQ(r.basic, bas(13, {"1" + kProgramHeader, "2:", "3A=1", "4B=2", "5C=3", "6I=1",
+                              "7IF I>5 GOTO 10", "8PRINT I",
+                              "9I=I+1:IF (I<=10 AND 1>=0) OR (I>=10 AND 1<0) GOTO 7",
+                              "10ZT( 1)=1:ZT( 2)=2:ZT( 3)=3:ZT%=1:X=ZT(1)", "11PRINT X",
+                              "12ZT%=ZT%+1:IF ZT%<= 3 THEN X=ZT(ZT%):GOTO 11", "13SYSTEM"}));
+}
+
+// EXITS=1 only begins with the letters of EXIT: it is an assignment.
+TEST(ForLoopsGolden, NameBeginningWithExitIsAnAssignment) {
+  const TestCompile r = compile_for_test(
+      lines({"PROGRAM P", "BEGIN", "EXITS=1", "EXITO=EXITS+1", "END PROGRAM"}));
+  EXPECT_EQ(errors_of(r), "");
+  EXPECT_EQ(r.basic, bas(5, {"1" + kProgramHeader, "2:", "3EXITS=1", "4EXITO=EXITS+1", "5SYSTEM"}));
+}
+
+TEST(ForLoopsErrors, ReportsExactly) {
+  struct Case {
+    std::vector<std::string> body;  // statements 3.. of PROGRAM P / BEGIN / ... / END PROGRAM
+    std::string report;
+  } cases[] = {
+      {{"FOR A$=1 TO 5", "END FOR"}, error_report(3, "FOR A$=1 TO 5", 13, 5)},
+      {{"FOR I=1,10", "END FOR"}, error_report(3, "FOR I=1,10", 5)},
+      {{"FOR X=(1,0.5) DO", "END FOR"}, error_report(3, "FOR X=(1,0.5) DO", 5)},
+      {{"FOR X=(1,2,3,4,5,6,7,8,9,10,11) DO", "END FOR"},
+       error_report(3, "FOR X=(1,2,3,4,5,6,7,8,9,10,11) DO", 9)},
+      {{"END FOR"}, error_report(3, "END FOR", 8)},
+      {{"EXIT"}, error_report(3, "EXIT", 5)},
+      {{"FOR I=1 TO 2", "REPEAT", "END FOR", "UNTIL A"},
+       error_report(5, "END FOR", 7) + error_report(6, "UNTIL A", 7)},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> source{"PROGRAM P", "BEGIN"};
+    source.insert(source.end(), c.body.begin(), c.body.end());
+    source.push_back("END PROGRAM");
+    const TestCompile r = compile_for_test(lines(source));
+    EXPECT_EQ(errors_of(r), c.report) << c.body.front();
+    EXPECT_EQ(r.basic, "") << c.body.front();
+  }
+}
+
+// What the interpreter prints shows the loops right: one pass per value, the first value
+// first, a value list restarting at every pass of an outer loop, the test at the end.
+TEST(ForLoopsRun, LoopsRunInTheInterpreter) {
+  if (!interpreter_available()) GTEST_SKIP() << "pcbasic is not installed";
+  const TestCompile r = compile_for_test(lines({
+      "PROGRAM CICLI", "BEGIN",
+      "FOR I=1 TO 3", "PRINT(I)", "END FOR",
+      "FOR I=3 TO 1 STEP -1", "PRINT(I)", "END FOR",
+      "FOR I=5 TO 1", "PRINT(I)", "END FOR",
+      "FOR X=(2,4,8) DO", "PRINT(X)", "END FOR",
+      "FOR X=(-1,.5) DO", "PRINT(X)", "END FOR",
+      "FOR I=1 TO 2", "FOR X=(10,20) DO", "FOR Y=(1,2) DO", "PRINT(I*100+X+Y)", "END FOR",
+      "END FOR", "END FOR",
+      "S=0", "FOR V=(1,2,3,4,5,6,7,8,9,10) DO", "S=S+V", "END FOR", "PRINT(S)",
+      "FOR I=1 TO 10", "EXIT IF I>3", "PRINT(I)", "END FOR", "PRINT(I)",
+      "END PROGRAM"}));
+  ASSERT_EQ(errors_of(r), "");
+  const std::optional<std::string> out = run_in_interpreter(r.basic);
+  ASSERT_TRUE(out.has_value());
+  EXPECT_EQ(*out,
+            " 1 \n 2 \n 3 \n"
+            " 3 \n 2 \n 1 \n"
+            " 5 \n"
+            " 2 \n 4 \n 8 \n"
+            "-1 \n .5 \n"
+            " 111 \n 112 \n 121 \n 122 \n 211 \n 212 \n 221 \n 222 \n"
+            " 55 \n"
+            " 1 \n 2 \n 3 \n 4 \n");
+}
+
+}  // namespace
+}  // namespace compiler::testing
