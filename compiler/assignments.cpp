@@ -163,7 +163,7 @@ ArrayCopy array_copy(const CompilerState& s, std::string d, std::string src) {
   return out;
 }
 
-// NAME = expression  ->  unchanged;  A[]=B[]  ->  the array copy
+// NAME=expression  ->  unchanged;  A[]=B[]  ->  the array copy
 void translate_assignment(CompilerState& s) {
   if (s.keyword > 0) {
     report_error(s, 5);
@@ -180,7 +180,9 @@ void translate_assignment(CompilerState& s) {
     report_error(s, 5);
     return;
   }
-  if (ends_with(left, "()") && ends_with(text, "()")) {
+  // A left side written as a whole array is only ever a copy: BASIC has no A()=... of its
+  // own, so anything else (A[]=B[]+1, A[]=0) would stop the program with a syntax error.
+  if (ends_with(left, "()")) {
     const ArrayCopy copy = array_copy(s, left, text.substr(eq));
     if (!copy.ok) {
       report_error(s, 5);
@@ -196,6 +198,14 @@ void translate_procedure_call(CompilerState& s) {
   const int p = find_procedure(s, s.tokens[1]);
   if (p == 0) {
     translate_assignment(s);
+    return;
+  }
+  // Whatever follows the name or the closing ")" would be lost from the call (SALUTA=5
+  // would silently become a bare call), so such a statement is not a call.
+  const std::string& name = s.procs[p].name;
+  const bool with_list = !name.empty() && name.back() == '(';
+  if (with_list ? statement_not_closed(s) : s.cur() != name) {
+    report_error(s, 5);
     return;
   }
   Actuals actuals;

@@ -135,12 +135,11 @@ INSTANTIATE_TEST_SUITE_P(
                 "7N=A+1:GOSUB 4:V(2)=S:", "8SYSTEM"}},
         Golden{"WholeArrays",
                {"PROGRAM A", "DIM A[10],B[10],M$[2,3],N$[2,3]", "BEGIN", "A[]=B[]", "M$[]=N$[]",
-                "A[]=B[]+1", "END PROGRAM"},
-               7,
+                "END PROGRAM"},
+               6,
                {"1" + H, "2DIM A(10),B(10),M$(2,3),N$(2,3)", "3:",
                 "4FOR ZQ=0 TO 10:A(ZQ)=B(ZQ):NEXT",
-                "5FOR ZQ=0 TO 2:FOR ZR=0 TO 3:M$(ZQ,ZR)=N$(ZQ,ZR):NEXT:NEXT", "6A()=B()+1",
-                "7SYSTEM"}},
+                "5FOR ZQ=0 TO 2:FOR ZR=0 TO 3:M$(ZQ,ZR)=N$(ZQ,ZR):NEXT:NEXT", "6SYSTEM"}},
         Golden{"WholeArraysUnderBase1",
                {"PROGRAM A", "!$BASE 1", "DIM A[10],B[10]", "BEGIN", "A[]=B[]", "END PROGRAM"},
                6,
@@ -186,14 +185,16 @@ struct Report {
 
 struct ErrorCase {
   const char* name;
-  std::vector<std::string> body;  // statements of the main body (statement 9 onwards)
+  std::vector<std::string> body;  // statements of the main body (statement 12 onwards)
   std::vector<Report> reports;
 };
 
-// Statements 1..8 declare arrays and the procedure P(A->B); the main body follows.
+// Statements 1..10 declare arrays and the procedures P(A->B), Q(V[]->I%[]) and R; the main
+// body follows its BEGIN.
 const std::vector<std::string> kPrelude = {
     "PROGRAM A", "CONST K=1", "DIM V[5],W[3],I%[5]", "PROCEDURE P(A->B)", "B=A",
-    "END PROCEDURE", "PROCEDURE Q(V[]->I%[])", "END PROCEDURE"};
+    "END PROCEDURE", "PROCEDURE Q(V[]->I%[])", "END PROCEDURE", "PROCEDURE R",
+    "END PROCEDURE"};
 
 class AssignmentErrors : public ::testing::TestWithParam<ErrorCase> {};
 
@@ -214,27 +215,33 @@ TEST_P(AssignmentErrors, ReportsExactly) {
 INSTANTIATE_TEST_SUITE_P(
     Statements, AssignmentErrors,
     ::testing::Values(
-        ErrorCase{"NoEquals", {"X+1"}, {{10, "X+1", 5}}},
-        ErrorCase{"LeftSideNotAName", {"X+1=2"}, {{10, "X+1=2", 5}}},
-        ErrorCase{"LeftSideFunctionName", {"FNX=2"}, {{10, "FNX=2", 5}}},
-        ErrorCase{"LeftSideErr", {"ERR=2"}, {{10, "ERR=2", 5}}},
-        ErrorCase{"AssignmentToConstant", {"K=2"}, {{10, "K=2", 5}}},
-        ErrorCase{"UndeclaredArray", {"X=Z[1]"}, {{10, "X=Z[1]", 14, 1, " : Z["}}},
-        ErrorCase{"ArrayCopyDifferentTypes", {"V[]=I%[]"}, {{10, "V[]=I%[]", 5}}},
-        ErrorCase{"ArrayCopyTooLarge", {"W[]=V[]"}, {{10, "W[]=V[]", 5}}},
+        ErrorCase{"NoEquals", {"X+1"}, {{12, "X+1", 5}}},
+        ErrorCase{"LeftSideNotAName", {"X+1=2"}, {{12, "X+1=2", 5}}},
+        ErrorCase{"LeftSideFunctionName", {"FNX=2"}, {{12, "FNX=2", 5}}},
+        ErrorCase{"LeftSideErr", {"ERR=2"}, {{12, "ERR=2", 5}}},
+        ErrorCase{"AssignmentToConstant", {"K=2"}, {{12, "K=2", 5}}},
+        ErrorCase{"UndeclaredArray", {"X=Z[1]"}, {{12, "X=Z[1]", 14, 1, " : Z["}}},
+        ErrorCase{"ArrayCopyDifferentTypes", {"V[]=I%[]"}, {{12, "V[]=I%[]", 5}}},
+        ErrorCase{"ArrayCopyTooLarge", {"W[]=V[]"}, {{12, "W[]=V[]", 5}}},
+        // BASIC has no whole-array expressions: only a copy may stand after A[]=.
+        ErrorCase{"ArrayExpression", {"V[]=V[]+1"}, {{12, "V[]=V[]+1", 5}}},
+        ErrorCase{"ArrayFromNumber", {"V[]=0"}, {{12, "V[]=0", 5}}},
         // A procedure declared with a list is not called by its bare name.
-        ErrorCase{"BareNameOfProcedureWithList", {"P"}, {{10, "P", 5}}},
-        ErrorCase{"MissingInput", {"P(->X)"}, {{10, "P(->X)", 5}}},
-        ErrorCase{"ExtraInput", {"P(1,2->X)"}, {{10, "P(1,2->X)", 5}}},
-        ErrorCase{"MissingOutput", {"P(1)"}, {{10, "P(1)", 3}}},
-        ErrorCase{"ExtraOutput", {"P(1->X,Y)"}, {{10, "P(1->X,Y)", 3}}},
-        ErrorCase{"OutputNotAName", {"P(1->X+1)"}, {{10, "P(1->X+1)", 5}}},
-        ErrorCase{"ArrayInputCannotBeCopied", {"Q(I%[]->I%[])"}, {{10, "Q(I%[]->I%[])", 5}}},
-        ErrorCase{"ArrayInputIsNoArray", {"Q(X->I%[])"}, {{10, "Q(X->I%[])", 5}}},
-        ErrorCase{"ArrayOutputOfAnotherType", {"Q(V[]->V[])"}, {{10, "Q(V[]->V[])", 5}}},
+        ErrorCase{"BareNameOfProcedureWithList", {"P"}, {{12, "P", 5}}},
+        // Text after the name or after the closing bracket would be lost from the call.
+        ErrorCase{"AssignmentToParameterlessProcedureName", {"R=5"}, {{12, "R=5", 5}}},
+        ErrorCase{"TextAfterTheCall", {"P(1->X)+1"}, {{12, "P(1->X)+1", 5}}},
+        ErrorCase{"MissingInput", {"P(->X)"}, {{12, "P(->X)", 5}}},
+        ErrorCase{"ExtraInput", {"P(1,2->X)"}, {{12, "P(1,2->X)", 5}}},
+        ErrorCase{"MissingOutput", {"P(1)"}, {{12, "P(1)", 3}}},
+        ErrorCase{"ExtraOutput", {"P(1->X,Y)"}, {{12, "P(1->X,Y)", 3}}},
+        ErrorCase{"OutputNotAName", {"P(1->X+1)"}, {{12, "P(1->X+1)", 5}}},
+        ErrorCase{"ArrayInputCannotBeCopied", {"Q(I%[]->I%[])"}, {{12, "Q(I%[]->I%[])", 5}}},
+        ErrorCase{"ArrayInputIsNoArray", {"Q(X->I%[])"}, {{12, "Q(X->I%[])", 5}}},
+        ErrorCase{"ArrayOutputOfAnotherType", {"Q(V[]->V[])"}, {{12, "Q(V[]->V[])", 5}}},
         // Each faulty statement is reported and the next one is translated.
         ErrorCase{"SeveralFaults", {"P(1)", "X=1", "P(->Y)"},
-                  {{10, "P(1)", 3}, {12, "P(->Y)", 5}}}),
+                  {{12, "P(1)", 3}, {14, "P(->Y)", 5}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The call-site list holds 100 calls of procedures still declared only FORWARD.

@@ -49,6 +49,13 @@ void translate_const(CompilerState& s) {
       report_error(s, 5);
       return;
     }
+    // A definition without "=" and a value (CONST A, CONST A=1,B) would write a BASIC line
+    // that stops the program with a syntax error.
+    const std::string& part = s.parts[k];
+    if (part.size() <= name.size() + 1 || part.compare(0, name.size() + 1, name + "=") != 0) {
+      report_error(s, 5);
+      return;
+    }
     if (s.const_count >= kMaxConstants) fatal_runtime(9);
     s.consts[++s.const_count] = Constant{name, value};
     if (info.suffix == '$' && (value.empty() || value[0] != '"')) {

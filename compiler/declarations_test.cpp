@@ -117,6 +117,9 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"ConstStringWithoutQuotes", {"CONST S$=HELLO"}, {{2, "CONST S$=HELLO", 5}}},
         ErrorCase{"ConstBadName", {"CONST 1A=2"}, {{2, "CONST 1A=2", 5}}},
         ErrorCase{"ConstSubscripted", {"CONST A(1)=2"}, {{2, "CONST A(1)=2", 5}}},
+        // A definition without "=" and a value would be a BASIC syntax error when run.
+        ErrorCase{"ConstWithoutValue", {"CONST A"}, {{2, "CONST A", 5}}},
+        ErrorCase{"ConstLastWithoutValue", {"CONST A=1,B"}, {{2, "CONST A=1,B", 5}}},
         // DIM reports at the position its scan reached.
         ErrorCase{"DimNegativeBound", {"DIM V[-1]"}, {{2, "DIM V[-1]", 1, 7}}},
         ErrorCase{"DimPointInBound", {"DIM V[1.5]"}, {{2, "DIM V[1.5]", 1, 8}}},
