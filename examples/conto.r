@@ -1,0 +1,22 @@
+! conto.r - un conto alla rovescia con PAUSE. SQUILLO è dichiarata FORWARD
+! perché CONTA la chiama prima che il suo corpo sia scritto.
+PROGRAM CONTO
+PROCEDURE SQUILLO(VOLTE)
+FORWARD
+PROCEDURE CONTA(DA)
+  FOR T=DA TO 1 STEP -1
+    PRINT(T;"...")
+    PAUSE(0.1)
+  END FOR
+  SQUILLO(3)
+END PROCEDURE
+PROCEDURE SQUILLO(VOLTE)
+  FOR V=1 TO VOLTE
+    PRINT("DRIIIN! ";)
+  END FOR
+  PRINT
+END PROCEDURE
+BEGIN
+  CONTA(5)
+  PRINT("Partenza!")
+END PROGRAM
