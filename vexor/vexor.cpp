@@ -1,0 +1,424 @@
+// The launcher proper: option mapping, program lookup, and the two ways to run the
+// interpreter. The interpreter is started with an argument vector (posix_spawn); in batch
+// mode its output comes through a pipe watched with a deadline.
+#include "vexor/vexor.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <stdexcept>
+
+#include "platform/command_processor_posix.h"
+#include "platform/cp437.h"
+#include "platform/terminal_console.h"
+
+extern char** environ;
+
+namespace vexor {
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kUsage =
+    "Usage: VEXOR NAME [/F:n] [/S:n] [/D] [--wait]\n"
+    "       VEXOR --batch NAME [/F:n] [/S:n] [/D] [--timeout=SECONDS] < typed-input\n";
+
+std::string lower(std::string s) {
+  for (auto& c : s) c = char(std::tolower(uint8_t(c)));
+  return s;
+}
+
+int number_after_colon(const std::string& w) {
+  std::string digits = w.substr(3);
+  if (digits.empty() || digits.size() > 5 ||
+      digits.find_first_not_of("0123456789") != std::string::npos)
+    throw std::invalid_argument("VEXOR: bad option " + w);
+  return std::stoi(digits);
+}
+
+std::vector<char*> c_strings(std::vector<std::string>& v) {
+  std::vector<char*> out;
+  for (auto& s : v) out.push_back(s.data());
+  out.push_back(nullptr);
+  return out;
+}
+
+// The environment of the child: ours, with `set` replacing variables of the same names.
+std::vector<std::string> child_env(const std::vector<std::string>& set) {
+  std::vector<std::string> env;
+  for (char** e = environ; *e; ++e) {
+    bool replaced = false;
+    for (auto& s : set)
+      if (std::strncmp(*e, s.c_str(), s.find('=') + 1) == 0) replaced = true;
+    if (!replaced) env.push_back(*e);
+  }
+  env.insert(env.end(), set.begin(), set.end());
+  return env;
+}
+
+void wait_for_enter() {
+  std::fputs("Premere Invio / Press Enter\n", stderr);
+  for (int c; (c = std::getchar()) != EOF && c != '\n';) {
+  }
+}
+
+// While the interpreter runs, Ctrl-C is its own (BASIC's Break): the launcher ignores it.
+struct IgnoreInterrupts {
+  struct sigaction old_int {}, old_quit {};
+  IgnoreInterrupts() {
+    struct sigaction ign {};
+    ign.sa_handler = SIG_IGN;
+    sigemptyset(&ign.sa_mask);
+    sigaction(SIGINT, &ign, &old_int);
+    sigaction(SIGQUIT, &ign, &old_quit);
+  }
+  ~IgnoreInterrupts() {
+    sigaction(SIGINT, &old_int, nullptr);
+    sigaction(SIGQUIT, &old_quit, nullptr);
+  }
+};
+
+void default_signals(posix_spawnattr_t& attr, bool own_group) {
+  sigset_t defaults, empty;
+  sigemptyset(&defaults);
+  sigaddset(&defaults, SIGINT);
+  sigaddset(&defaults, SIGQUIT);
+  sigaddset(&defaults, SIGPIPE);
+  sigemptyset(&empty);
+  posix_spawnattr_setsigdefault(&attr, &defaults);
+  posix_spawnattr_setsigmask(&attr, &empty);
+  short flags = POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK;
+  if (own_group) {
+    posix_spawnattr_setpgroup(&attr, 0);
+    flags |= POSIX_SPAWN_SETPGROUP;
+  }
+  posix_spawnattr_setflags(&attr, flags);
+}
+
+int exit_status(int status) {
+  if (WIFEXITED(status)) return WEXITSTATUS(status);
+  return 128 + (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+}
+
+// What the interpreter is given as the program: the name in the current folder, else the
+// full path.
+std::string program_argument(const fs::path& program) {
+  std::error_code ec;
+  fs::path cwd = fs::current_path(ec);
+  if (!ec && program.parent_path() == cwd) return program.filename().string();
+  return program.string();
+}
+
+}  // namespace
+
+Options parse_options(const std::vector<std::string>& args) {
+  Options o;
+  bool timeout_set = false;
+  for (const auto& w : args) {
+    std::string l = lower(w);
+    if (l == "--batch") {
+      o.batch = true;
+    } else if (l == "--wait") {
+      o.wait = true;
+    } else if (l.rfind("--timeout=", 0) == 0) {
+      char* end = nullptr;
+      o.timeout = std::strtod(w.c_str() + 10, &end);
+      if (end == w.c_str() + 10 || *end || o.timeout < 0)
+        throw std::invalid_argument("VEXOR: bad option " + w);
+      timeout_set = true;
+    } else if (l.rfind("/f:", 0) == 0) {
+      o.max_files = number_after_colon(w);
+    } else if (l.rfind("/s:", 0) == 0) {
+      o.max_reclen = number_after_colon(w);
+    } else if (l == "/d") {
+      o.double_precision = true;
+    } else if (!l.empty() && (l[0] == '/' || l[0] == '-')) {
+      throw std::invalid_argument("VEXOR: bad option " + w);
+    } else if (o.name.empty()) {
+      o.name = w;
+    } else {
+      throw std::invalid_argument("VEXOR: one program at a time: " + w);
+    }
+  }
+  if (o.name.empty()) throw std::invalid_argument("VEXOR: no program named");
+  if (!timeout_set && !o.batch) o.timeout = 0;
+  return o;
+}
+
+std::vector<std::string> interpreter_options(const Options& o) {
+  std::vector<std::string> v = {"-q", "--state=/dev/null", "--sound=false"};
+  if (o.max_files >= 0) v.push_back("--max-files=" + std::to_string(o.max_files));
+  if (o.max_reclen >= 0) v.push_back("--max-reclen=" + std::to_string(o.max_reclen));
+  if (o.double_precision) v.push_back("--double");
+  return v;
+}
+
+fs::path find_program(const fs::path& cwd, const std::string& name) {
+  if (name.empty()) return {};
+  auto look = [&cwd](const std::string& n) -> fs::path {
+    fs::path p = fs::path(n).is_absolute() ? fs::path(n) : cwd / n;
+    std::error_code ec;
+    if (fs::is_regular_file(p, ec)) return p;
+    std::string want = lower(p.filename().string());
+    for (auto it = fs::directory_iterator(p.parent_path(), ec); !ec && it != fs::directory_iterator();
+         it.increment(ec)) {
+      std::error_code ec2;
+      if (lower(it->path().filename().string()) == want && it->is_regular_file(ec2)) return it->path();
+    }
+    return {};
+  };
+  fs::path p = look(name);
+  if (p.empty() && fs::path(name).filename().string().find('.') == std::string::npos)
+    p = look(name + ".BAS");
+  return p;
+}
+
+std::string keys_from_text(const std::string& text) {
+  // Text that is not UTF-8 is taken as code page 437 and brought to UTF-8 first: the
+  // interpreter reads the key string as UTF-8 and types the code page 437 codes.
+  std::string cp = platform::utf8_to_cp437(text);
+  std::string out;
+  for (size_t i = 0; i < cp.size(); ++i) {
+    auto c = uint8_t(cp[i]);
+    if (c == '\r') {
+      out += "\\r";
+      if (i + 1 < cp.size() && cp[i + 1] == '\n') ++i;
+    } else if (c == '\n') {
+      out += "\\r";
+    } else if (c == '\\') {
+      out += "\\\\";
+    } else if (c < 0x20 || c == 0x7F) {
+      char buf[8];
+      std::snprintf(buf, sizeof buf, "\\x%02X", c);
+      out += buf;
+    } else {
+      out += platform::cp437_to_utf8(std::string(1, char(c)));
+    }
+  }
+  return out;
+}
+
+std::string unix_line_ends(const std::string& text) {
+  std::string out;
+  out.reserve(text.size());
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
+    out += text[i];
+  }
+  return out;
+}
+
+std::vector<std::string> interpreter_command() {
+  const char* env = std::getenv("DAVO_PCBASIC");
+  std::vector<std::string> words;
+  if (env && *env) {
+    std::istringstream in(env);
+    for (std::string w; in >> w;) words.push_back(w);
+  } else {
+    words.push_back("pcbasic");
+  }
+  if (words.empty()) return {};
+  std::string found = platform::find_on_path(words[0], std::getenv("PATH"));
+  if (found.empty()) return {};
+  words[0] = found;
+  return words;
+}
+
+int run_terminal(const Options& o) {
+  std::error_code ec;
+  fs::path program = find_program(fs::current_path(ec), o.name);
+  if (program.empty()) {
+    std::fprintf(stderr, "VEXOR: file not found: %s\n", o.name.c_str());
+    wait_for_enter();
+    return kExitNotFound;
+  }
+  auto cmd = interpreter_command();
+  if (cmd.empty()) {
+    std::fputs("VEXOR: the BASIC interpreter pcbasic is not installed "
+               "(Debian package python3-pcbasic: apt-get install python3-pcbasic).\n", stderr);
+    wait_for_enter();
+    return kExitNoInterpreter;
+  }
+  std::vector<std::string> argv = cmd;
+  argv.push_back(program_argument(program));
+  argv.insert(argv.end(), {"-t", "--border=0"});
+  for (auto& s : interpreter_options(o)) argv.push_back(s);
+  const char* w = std::getenv("DAVO_VEXOR_WAIT");
+  if (o.wait || (w && *w && std::strcmp(w, "0") != 0)) argv.push_back("--wait");
+  auto av = c_strings(argv);
+
+  posix_spawnattr_t attr;
+  posix_spawnattr_init(&attr);
+  default_signals(attr, false);
+  IgnoreInterrupts quiet;
+  pid_t pid;
+  int rc = posix_spawn(&pid, argv[0].c_str(), nullptr, &attr, av.data(), environ);
+  posix_spawnattr_destroy(&attr);
+  if (rc != 0) {
+    std::fprintf(stderr, "VEXOR: cannot start %s: %s\n", argv[0].c_str(), std::strerror(rc));
+    return kExitNoInterpreter;
+  }
+  int status = 0;
+  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  return exit_status(status);
+}
+
+int run_batch(const Options& o, const std::string& input, std::string& output) {
+  std::error_code ec;
+  fs::path program = find_program(fs::current_path(ec), o.name);
+  if (program.empty()) {
+    std::fprintf(stderr, "VEXOR: file not found: %s\n", o.name.c_str());
+    return kExitNotFound;
+  }
+  auto cmd = interpreter_command();
+  if (cmd.empty()) {
+    std::fputs("VEXOR: the BASIC interpreter pcbasic is not installed "
+               "(Debian package python3-pcbasic: apt-get install python3-pcbasic).\n", stderr);
+    return kExitNoInterpreter;
+  }
+  const char* tmp = std::getenv("TMPDIR");
+  std::string tmpl = std::string(tmp && *tmp ? tmp : "/tmp") + "/vexor-XXXXXX";
+  if (!mkdtemp(tmpl.data())) {
+    std::perror("VEXOR: temporary folder");
+    return kExitUsage;
+  }
+  fs::path work = tmpl;
+  struct Cleanup {
+    fs::path p;
+    ~Cleanup() {
+      std::error_code e;
+      fs::remove_all(p, e);
+    }
+  } cleanup{work};
+  fs::create_directories(work / "config", ec);
+  fs::create_directories(work / "data", ec);
+
+  std::string keys = keys_from_text(input);
+  fs::path input_file = work / "input.txt";
+  {
+    std::ofstream in(input_file, std::ios::binary);
+    if (keys.size() > kMaxKeyBytes) {
+      // Too long for one argument: INPUT and LINE INPUT still read it from the -i file,
+      // whose answers end with CR and are code page 437 bytes.
+      std::string cp = platform::utf8_to_cp437(input);
+      for (size_t i = 0; i < cp.size(); ++i) {
+        if (cp[i] == '\r' && i + 1 < cp.size() && cp[i + 1] == '\n') continue;
+        in << (cp[i] == '\n' ? '\r' : cp[i]);
+      }
+      keys.clear();
+    }
+  }
+  std::vector<std::string> argv = cmd;
+  argv.push_back(program_argument(program));
+  argv.insert(argv.end(), {"-n", "-o=STDOUT", "-i=" + input_file.string()});
+  if (!keys.empty()) argv.push_back("-k=" + keys);
+  for (auto& s : interpreter_options(o)) argv.push_back(s);
+  auto env = child_env({"XDG_CONFIG_HOME=" + (work / "config").string(),
+                        "XDG_DATA_HOME=" + (work / "data").string()});
+  auto av = c_strings(argv);
+  auto ev = c_strings(env);
+
+  int pipefd[2];
+  if (pipe2(pipefd, O_CLOEXEC) != 0) {
+    std::perror("VEXOR: pipe");
+    return kExitUsage;
+  }
+  posix_spawn_file_actions_t fa;
+  posix_spawn_file_actions_init(&fa);
+  posix_spawn_file_actions_addopen(&fa, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_adddup2(&fa, pipefd[1], 1);
+  posix_spawnattr_t attr;
+  posix_spawnattr_init(&attr);
+  default_signals(attr, true);
+  pid_t pid;
+  int rc = posix_spawn(&pid, argv[0].c_str(), &fa, &attr, av.data(), ev.data());
+  posix_spawn_file_actions_destroy(&fa);
+  posix_spawnattr_destroy(&attr);
+  ::close(pipefd[1]);
+  if (rc != 0) {
+    ::close(pipefd[0]);
+    std::fprintf(stderr, "VEXOR: cannot start %s: %s\n", argv[0].c_str(), std::strerror(rc));
+    return kExitNoInterpreter;
+  }
+  using Clock = std::chrono::steady_clock;
+  auto deadline = Clock::now() + std::chrono::milliseconds(long(o.timeout * 1000));
+  bool timed_out = false;
+  std::string raw;
+  for (;;) {
+    int wait_ms = -1;
+    if (o.timeout > 0) {
+      auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+      if (left <= 0) {
+        timed_out = true;
+        break;
+      }
+      wait_ms = int(left);
+    }
+    struct pollfd p {pipefd[0], POLLIN, 0};
+    int n = poll(&p, 1, wait_ms);
+    if (n < 0 && errno == EINTR) continue;
+    if (n == 0) continue;
+    char buf[8192];
+    ssize_t got = ::read(pipefd[0], buf, sizeof buf);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) break;
+    raw.append(buf, size_t(got));
+  }
+  ::close(pipefd[0]);
+  if (timed_out) kill(-pid, SIGKILL);
+  int status = 0;
+  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  output += unix_line_ends(raw);
+  if (timed_out) {
+    std::fprintf(stderr, "VEXOR: %s stopped after %g s\n", o.name.c_str(), o.timeout);
+    return kExitTimeout;
+  }
+  return exit_status(status);
+}
+
+int vexor_main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  for (auto& a : args)
+    if (a == "-h" || a == "--help") {
+      std::fputs(kUsage, stdout);
+      return 0;
+    }
+  Options o;
+  try {
+    o = parse_options(args);
+  } catch (const std::invalid_argument& e) {
+    std::fprintf(stderr, "%s\n%s", e.what(), kUsage);
+    return kExitUsage;
+  }
+  if (o.batch) {
+    std::ostringstream in;
+    in << std::cin.rdbuf();
+    std::string out;
+    int rc = run_batch(o, in.str(), out);
+    std::fwrite(out.data(), 1, out.size(), stdout);
+    std::fflush(stdout);
+    return rc;
+  }
+  if (!platform::stdio_is_terminal()) {
+    std::fprintf(stderr, "VEXOR: no terminal here: use VEXOR --batch\n");
+    return kExitUsage;
+  }
+  return run_terminal(o);
+}
+
+}  // namespace vexor
