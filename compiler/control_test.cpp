@@ -1,10 +1,12 @@
 // Tests of the WHILE, REPEAT, IF and CASE translators: the exact BASIC lines with their
-// jump targets, the nesting limits of each kind, and every error with its number.
+// jump targets, the nesting limits of each kind, and every error with its number; then
+// whole programs, compiled and run in the BASIC interpreter.
 #include "compiler/control.h"
 
 #include <gtest/gtest.h>
 
 #include "compiler/control_test_fixture.h"
+#include "compiler/translation_test_support.h"
 
 namespace compiler::loop_testing {
 namespace {
@@ -239,3 +241,123 @@ TEST_F(ControlTest, ExitsOfWhileAndRepeatResolveAtTheirEnd) {
 
 }  // namespace
 }  // namespace compiler::loop_testing
+
+// --- whole programs through the compiler -------------------------------------------------
+
+namespace compiler::testing {
+namespace {
+
+using loop_testing::interpreter_available;
+using loop_testing::run_in_interpreter;
+
+TEST(ControlGolden, ExamplesInAProgram) {
+  const TestCompile r = compile_for_test(lines(
+      {"PROGRAM P", "BEGIN", "IF A>B", "THEN", "M=A", "ELSE", "M=B", "END IF", "REPEAT", "I=I+1",
+       "UNTIL I>10", "CASE X OF", "1,2->", "PRINT(1)", "END ->", "3->", "PRINT(3)", "END ->",
+       "OTHERWISE", "PRINT(0)", "END CASE", "END PROGRAM"}));
+  EXPECT_EQ(errors_of(r), "");
+  EXPECT_EQ(r.basic,
+            bas(22, {"1" + kProgramHeader, "2:", "3IF NOT (A>B) GOTO 7", "4:", "5M=A", "6GOTO 9",
+                     "7M=B", "8:", "9:", "10I=I+1", "11IF NOT (I>10) GOTO 10", "12:",
+                     "13IF 1<>X AND 2<>X GOTO 16", "14PRINT 1", "15GOTO 21", "16IF 3<>X GOTO 19",
+                     "17PRINT 3", "18GOTO 21", "19:", "20PRINT 0", "21:", "22SYSTEM"}));
+}
+
+// The loader puts an IF and its branches written on one line into statements of their own.
+TEST(ControlGolden, OneLineIfAndWhileInAProcedure) {
+  const TestCompile r = compile_for_test(
+      "PROGRAM P\n"
+      "PROCEDURE TOTALE(N->S)\n"
+      "  S=0 I=1\n"
+      "  WHILE I<=N S=S+I I=I+1 END WHILE\n"
+      "END PROCEDURE\n"
+      "BEGIN\n"
+      "  TOTALE(4->T)\n"
+      "  IF T>5 THEN PRINT(T) END IF\n"
+      "END PROGRAM\n");
+  EXPECT_EQ(errors_of(r), "");
+  EXPECT_EQ(r.basic, bas(16, {"1" + kProgramHeader + ":GOTO 10", "2:", "3S=0", "4I=1",
+                              "5IF NOT (I<=N) GOTO 9", "6S=S+I", "7I=I+1", "8GOTO 5", "9RETURN",
+                              "10:", "11N=4:GOSUB 3:T=S:", "12IF NOT (T>5) GOTO 16", "13:",
+                              "14PRINT T", "15:", "16SYSTEM"}));
+}
+
+TEST(ControlErrors, ReportsExactly) {
+  struct Case {
+    std::vector<std::string> body;  // statements 3.. of PROGRAM P / BEGIN / ... / END PROGRAM
+    std::string report;
+  } cases[] = {
+      {{"IF A", "X=1", "END IF"}, error_report(3, "IF A", 5)},
+      {{"THEN"}, error_report(3, "THEN", 5)},
+      // The rejected CASE counts as open but pushed no block: its END CASE closes out of order.
+      {{"CASE X", "1->", "END ->", "END CASE"},
+       error_report(3, "CASE X", 5, 6) + error_report(6, "END CASE", 7)},
+      {{"WHILE A", "IF B", "THEN", "END WHILE", "END IF"},
+       error_report(6, "END WHILE", 7) + error_report(7, "END IF", 7)},
+      {{"END WHILE"}, error_report(3, "END WHILE", 8)},
+      {{"UNTIL A"}, error_report(3, "UNTIL A", 8)},
+      {{"CASE X OF", "1->", "2->", "END ->", "END CASE"}, error_report(5, "2->", 9)},
+      {{"CASE X OF", "1->", "END ->", "OTHERWISE", "2->", "END ->", "END CASE"},
+       error_report(7, "2->", 5)},
+      {{"OTHERWISE"}, error_report(3, "OTHERWISE", 5)},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> source{"PROGRAM P", "BEGIN"};
+    source.insert(source.end(), c.body.begin(), c.body.end());
+    source.push_back("END PROGRAM");
+    const TestCompile r = compile_for_test(lines(source));
+    EXPECT_EQ(errors_of(r), c.report) << c.body.front();
+    EXPECT_EQ(r.basic, "") << c.body.front();
+  }
+}
+
+// What the interpreter prints shows every jump right: loops that run zero, one and several
+// times, EXIT from WHILE and REPEAT, both IF forms, CASE with and without OTHERWISE.
+TEST(ControlRun, StructuresRunInTheInterpreter) {
+  if (!interpreter_available()) GTEST_SKIP() << "pcbasic is not installed";
+  const TestCompile r = compile_for_test(
+      "PROGRAM CONTROLLO\n"
+      "PROCEDURE TOTALE(N->S)\n"
+      "  S=0\n  I=1\n"
+      "  WHILE I<=N\n    S=S+I\n    I=I+1\n  END WHILE\n"
+      "END PROCEDURE\n"
+      "BEGIN\n"
+      "  I=0\n"
+      "  WHILE I<3\n    I=I+1\n    PRINT(I)\n  END WHILE\n"
+      "  REPEAT\n    I=I-1\n    EXIT IF I=1\n  UNTIL I<0\n"
+      "  PRINT(I)\n"
+      "  FOR K=1 TO 4\n"
+      "    IF K>2 THEN PRINT(K) ELSE PRINT(-K) END IF\n"
+      "    CASE K OF\n"
+      "      1,3->\n        PRINT(\"DISPARI\")\n      END ->\n"
+      "      2->\n        PRINT(\"DUE\")\n      END ->\n"
+      "      OTHERWISE\n        PRINT(\"ALTRO\")\n"
+      "    END CASE\n"
+      "  END FOR\n"
+      "  FOR K=1 TO 3\n"
+      "    CASE K OF\n      2->\n        PRINT(\"SOLO DUE\")\n      END ->\n    END CASE\n"
+      "  END FOR\n"
+      "  N=0\n"
+      "  WHILE TRUE\n    N=N+1\n    IF N=5 THEN EXIT END IF\n  END WHILE\n"
+      "  PRINT(N)\n"
+      "  WHILE N<0\n    PRINT(\"MAI\")\n  END WHILE\n"
+      "  REPEAT\n    N=N+1\n  UNTIL TRUE\n"
+      "  PRINT(N)\n"
+      "  TOTALE(10->T)\n"
+      "  PRINT(T)\n"
+      "END PROGRAM\n");
+  ASSERT_EQ(errors_of(r), "");
+  const std::optional<std::string> out = run_in_interpreter(r.basic);
+  ASSERT_TRUE(out.has_value());
+  EXPECT_EQ(*out,
+            " 1 \n 2 \n 3 \n"
+            " 1 \n"
+            "-1 \nDISPARI\n-2 \nDUE\n 3 \nDISPARI\n 4 \nALTRO\n"
+            "SOLO DUE\n"
+            " 5 \n"
+            " 6 \n"
+            " 55 \n");
+}
+
+}  // namespace
+}  // namespace compiler::testing
