@@ -108,12 +108,6 @@ std::string without_cr(std::string s) {
   return out;
 }
 
-std::string with_cr(const std::string& s) {
-  std::string out;
-  for (char c : s) out += c == '\n' ? std::string("\r\n") : std::string(1, c);
-  return out;
-}
-
 std::vector<std::string> example_names() {
   std::vector<std::string> names;
   if (!fs::is_directory(kExamples)) return names;
@@ -160,23 +154,27 @@ TEST_P(Examples, CompilesAndPrintsItsExpectedOutput) {
                                         "XDG_DATA_HOME=" + (dir / "xdg").string()};
   RunResult ran;
   if (fs::exists(kVexor)) {
+    // The options the shell gives every program it runs.
     write_file(dir / "input.txt", input);
-    ran = run({kVexor.string(), "--batch", name}, dir, dir / "input.txt", env, kRunSeconds);
+    ran = run({kVexor.string(), "--batch", name, "/F:10", "/S:1024", "/D"}, dir,
+              dir / "input.txt", env, kRunSeconds);
   } else {
-    // The interpreter reads INPUT answers from -i (lines ended by CR) and single keys only
-    // from its keyboard buffer (-k), so a program that uses GET gets its input as keys.
-    const bool keys = read_file(dir / (name + ".r")).find("GET(") != std::string::npos;
-    std::vector<std::string> argv = {pcbasic, bas, "-n", "-q", "--state=/dev/null",
-                                     "-o=STDOUT", "--max-files=10", "--max-reclen=1024",
-                                     "--double"};
-    write_file(dir / "input.txt", keys ? std::string() : with_cr(input));
-    argv.push_back("-i=input.txt");
-    if (keys) {
-      std::string k;
-      for (char c : input) k += c == '\n' ? '\r' : c;
-      argv.push_back("-k=" + k);
+    // As VEXOR's batch form does: everything the program reads is typed into the
+    // interpreter's keyboard buffer (-k), a line end being Enter, so INPUT and GET take
+    // their characters from it in order; -i names an empty file.
+    std::string keys;
+    for (char c : input) {
+      if (c == '\n')
+        keys += "\\r";
+      else if (c == '\\')
+        keys += "\\\\";
+      else
+        keys += c;
     }
-    ran = run(argv, dir, {}, env, kRunSeconds);
+    write_file(dir / "input.txt", "");
+    ran = run({pcbasic, bas, "-n", "-q", "--state=/dev/null", "-o=STDOUT", "--max-files=10",
+               "--max-reclen=1024", "--double", "-i=input.txt", "-k=" + keys},
+              dir, {}, env, kRunSeconds);
   }
   EXPECT_EQ(without_cr(ran.out), without_cr(read_file(expected_file)))
       << "folder kept for inspection: " << dir;
