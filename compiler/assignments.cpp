@@ -39,6 +39,12 @@ const ArrayEntry* find_array(const CompilerState& s, const std::string& name) {
   return nullptr;
 }
 
+bool is_constant(const CompilerState& s, const std::string& name) {
+  for (int k = s.const_count; k >= 1; --k)
+    if (s.consts[k].name == name) return true;
+  return false;
+}
+
 // The actual parameters of a call: list 1 the inputs, list 0 the outputs.
 struct Actuals {
   std::array<std::array<std::string, kMaxParams>, 2> list{};
@@ -112,7 +118,8 @@ bool build_call(CompilerState& s, int p, const Actuals& a, std::string& text) {
       text += copy.text + ":";
       continue;
     }
-    if (!analyse_name(actual).valid) {
+    // A constant may not be assigned, neither directly nor as the output of a call.
+    if (!analyse_name(actual).valid || is_constant(s, actual)) {
       report_error(s, 5);
       return false;
     }

@@ -162,6 +162,11 @@ INSTANTIATE_TEST_SUITE_P(
                14,
                {"1" + H + ":GOTO 11", "2:", "3X=1", "4RETURN", "8:", "9R=3", "10RETURN", "11:",
                 "12GOSUB 3:", "13GOSUB 9:Z=R:", "14SYSTEM"}},
+        // A header with an empty list: the procedure is called with one too.
+        Golden{"EmptyList",
+               {"PROGRAM A", "PROCEDURE P()", "X=1", "END PROCEDURE", "BEGIN", "P()",
+                "END PROGRAM"},
+               7, {"1" + H + ":GOTO 5", "2:", "3X=1", "4RETURN", "5:", "6GOSUB 3:", "7SYSTEM"}},
         // Actual inputs are any expressions; outputs may be array elements.
         Golden{"InputExpressions",
                {"PROGRAM A", "DIM V[3]", "FUNCTION F(X)", "F=X+1", "END FUNCTION",
@@ -236,6 +241,7 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"MissingOutput", {"P(1)"}, {{12, "P(1)", 3}}},
         ErrorCase{"ExtraOutput", {"P(1->X,Y)"}, {{12, "P(1->X,Y)", 3}}},
         ErrorCase{"OutputNotAName", {"P(1->X+1)"}, {{12, "P(1->X+1)", 5}}},
+        ErrorCase{"OutputIsAConstant", {"P(1->K)"}, {{12, "P(1->K)", 5}}},
         ErrorCase{"ArrayInputCannotBeCopied", {"Q(I%[]->I%[])"}, {{12, "Q(I%[]->I%[])", 5}}},
         ErrorCase{"ArrayInputIsNoArray", {"Q(X->I%[])"}, {{12, "Q(X->I%[])", 5}}},
         ErrorCase{"ArrayOutputOfAnotherType", {"Q(V[]->V[])"}, {{12, "Q(V[]->V[])", 5}}},

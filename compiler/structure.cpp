@@ -190,6 +190,9 @@ void translate_procedure(CompilerState& s) {
     s.block_open = false;
     s.rewrite(s.i + 1, ":");
     ++s.i;
+    // A declaration closes like a block: when the main BEGIN follows it, the main body
+    // begins here, as it would after an END PROCEDURE.
+    if (s.i + 1 <= s.n && s.src[s.i + 1] == "BEGIN") s.main_body = true;
   }
 }
 

@@ -98,6 +98,10 @@ INSTANTIATE_TEST_SUITE_P(
                9,
                {"1" + H + ":GOTO 7", "2:", "3:", "4:", "5Y=2*X", "6RETURN", "7:",
                 "8X=4:GOSUB 5:Z=Y:", "9SYSTEM"}},
+        // Declared FORWARD, never defined and never called: nothing refers to it.
+        Golden{"ForwardNeverDefinedNorCalled",
+               {"PROGRAM F", "PROCEDURE P(X)", "FORWARD", "BEGIN", "END PROGRAM"}, 5,
+               {"1" + H + ":GOTO 4", "2:", "3:", "4:", "5SYSTEM"}},
         // EXCEPTION before the procedures: the main BEGIN routes errors to its first line.
         Golden{"Exception",
                {"PROGRAM E", "EXCEPTION", "E=ERR", "END EXCEPTION", "BEGIN", "X=1/0",
@@ -249,6 +253,11 @@ INSTANTIATE_TEST_SUITE_P(
                   {"PROGRAM A", "BEGIN", "EXCEPTION", "END PROGRAM"}, {{3, "EXCEPTION", 9}}},
         ErrorCase{"SecondBegin",
                   {"PROGRAM A", "BEGIN", "BEGIN", "END PROGRAM"}, {{3, "BEGIN", 5}}},
+        // A FORWARD procedure that is called but never defined has no line to jump to.
+        ErrorCase{"ForwardNeverDefined",
+                  {"PROGRAM A", "PROCEDURE P(X)", "FORWARD", "BEGIN", "Y=1", "P(Y)",
+                   "END PROGRAM"},
+                  {{6, "P(Y)", 14, 1, " : P"}}},
         // Blocks left open are reported at every later end of a procedure or the program.
         ErrorCase{"OpenBlocks",
                   {"PROGRAM A", "PROCEDURE P", "WHILE X<1", "END PROCEDURE", "PROCEDURE Q",
