@@ -38,8 +38,9 @@ void translate_directive(CompilerState& s) {
     s.option_base = 1;
   } else {
     report_error(s, 5);
-    return;
   }
+  // Also after an unrecognised directive: a typing slip in one directive before BEGIN is
+  // one report, not a cascade ending in the fatal layout error.
   after_declaration_check(s);
 }
 

@@ -14,6 +14,7 @@
 #include "compiler/errors.h"
 #include "compiler/for_loops.h"
 #include "compiler/include_expansion.h"
+#include "compiler/layout.h"
 #include "compiler/io_statements.h"
 #include "compiler/lexical.h"
 #include "compiler/other_statements.h"
@@ -43,7 +44,12 @@ void declaration_part(CompilerState& s) {
   else if (starts(t, "DIM ")) translate_dim(s);
   else if (starts(t, "PROGRAM ")) translate_program(s);
   else if (starts(t, "CONST ")) translate_const(s);
-  else report_error(s, 5);
+  else {
+    // The layout still follows the statement, so that one misplaced statement before BEGIN
+    // is one report, not a cascade ending in the fatal layout error.
+    report_error(s, 5);
+    after_declaration_check(s);
+  }
 }
 
 bool first_token_is_constant(const CompilerState& s) {

@@ -1,0 +1,368 @@
+// Whole compiles through the driver: the worked DEMO program line for line, the layout
+// rules, the directives, the include expansion, the emit filter, the end fix-ups, the
+// summary and the fatal paths with their messages.
+#include "compiler/driver.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "compiler/compile_for_test.h"
+#include "compiler/core_test_fixture.h"
+#include "compiler/output.h"
+#include "compiler/tables.h"
+
+namespace compiler {
+namespace {
+
+std::string lines(const std::vector<std::string>& v) {
+  std::string out;
+  for (const std::string& l : v) out += l + "\n";
+  return out;
+}
+
+std::string basic(const std::vector<std::string>& v) {
+  std::string out;
+  for (const std::string& l : v) out += l + "\r\n";
+  return out;
+}
+
+const std::string kHeader =
+    "1MACHINE$=\"PCIBM\":DEF FNFRC(X)=-(X>=0)*(X-INT(X))-(X<0)*(X-1-INT(X))"
+    ":DEF FNASN(X)=ATN(X/SQR(1-X*X)):DEF FNACS(X)=2*ATN(1)-FNASN(X)";
+
+std::string message(int k) {
+  platform::Files files(testing::data_folder(), testing::data_folder());
+  return read_messages(files)[k];
+}
+
+std::string summary_ok() {
+  return "\n" + message(23) + "\n\n" + message(25) + "\n";
+}
+
+TEST(Golden, DemoProgramLineForLine) {
+  TestCompile r = compile_for_test(lines({"PROGRAM DEMO", "PROCEDURE TWICE(X->Y)", "Y=2*X",
+                                          "END PROCEDURE", "BEGIN", "FOR I=1 TO 3",
+                                          "TWICE(I->Z)", "PRINT(Z)", "END FOR", "END PROGRAM"}));
+  EXPECT_EQ(r.outcome.kind, CompileOutcome::Written);
+  EXPECT_EQ(r.outcome.bas_name, "PROG.BAS");
+  EXPECT_EQ(r.report, summary_ok());
+  EXPECT_EQ(r.basic, basic({"0CLEAR ,,2048:ON ERROR GOTO 11", kHeader + ":GOTO 5", "2:",
+                            "3Y=2*X", "4RETURN", "5:", "6I=1", "7X=I:GOSUB 3:Z=Y:", "8PRINT Z",
+                            "9I=I+1:IF (I<=3 AND 1>=0) OR (I>=3 AND 1<0) GOTO 7", "10SYSTEM",
+                            "11PRINT:PRINT\"[ Runtime error #\"STR$(ERR)\"]\":GOTO 10"}));
+}
+
+TEST(Golden, UncalledProcedureIsLeftOut) {
+  TestCompile r = compile_for_test(lines({"PROGRAM DEMO", "PROCEDURE TWICE(X->Y)", "Y=2*X",
+                                          "END PROCEDURE", "BEGIN", "PRINT(1)",
+                                          "END PROGRAM"}));
+  EXPECT_EQ(r.basic, basic({"0CLEAR ,,2048:ON ERROR GOTO 8", kHeader + ":GOTO 5", "5:",
+                            "6PRINT 1", "7SYSTEM",
+                            "8PRINT:PRINT\"[ Runtime error #\"STR$(ERR)\"]\":GOTO 7"}));
+}
+
+TEST(Golden, SmallestProgramAndStatementsOnOneLine) {
+  TestCompile r = compile_for_test("PROGRAM X\nBEGIN ?(1) ? END PROGRAM\n");
+  EXPECT_EQ(r.basic, basic({"0CLEAR ,,2048:ON ERROR GOTO 6", kHeader, "2:", "3PRINT 1", "4PRINT",
+                            "5SYSTEM",
+                            "6PRINT:PRINT\"[ Runtime error #\"STR$(ERR)\"]\":GOTO 5"}));
+}
+
+struct DirectiveCase {
+  const char* directive;
+  const char* basic;  // nullptr: error 5
+};
+
+TEST(Directives, EachBecomesItsBasicStatement) {
+  const DirectiveCase cases[] = {
+      {"!$DOUBLE", "DEFDBL A-Z"},
+      {"!$FREE", "ZQ=FRE(0)"},
+      {"!$SEGMENT=", "DEF SEG"},
+      {"!$SEGMENT=4096", "DEF SEG=4096"},
+      {"!$KEY", ":"},
+      {"!$VEXOR=\"BEEP\"", "BEEP"},
+      {"!$VEXOR=\"COLOR 7,0:CLS\"", "COLOR 7,0:CLS"},
+      {"!$BASE 0", "OPTION BASE 0"},
+      {"!$BASE 1", "OPTION BASE 1"},
+      {"!$DOUBLE  ", nullptr},
+      {"!$double", nullptr},
+      {"!$BASE 2", nullptr},
+      {"!$INCLUDE", nullptr},
+  };
+  for (const DirectiveCase& c : cases) {
+    TestCompile r = compile_for_test(lines({"PROGRAM X", c.directive, "BEGIN", "END PROGRAM"}));
+    if (c.basic != nullptr) {
+      EXPECT_EQ(r.basic, basic({"0CLEAR ,,2048:ON ERROR GOTO 5", kHeader,
+                                std::string("2") + c.basic, "3:", "4SYSTEM",
+                                "5PRINT:PRINT\"[ Runtime error #\"STR$(ERR)\"]\":GOTO 4"}))
+          << c.directive;
+    } else {
+      EXPECT_EQ(r.outcome.kind, CompileOutcome::Errors) << c.directive;
+      EXPECT_EQ(r.report.substr(0, r.report.find("\n\n")),
+                std::string(" 2 ") + c.directive + "\n   ^\n" + message(12))
+          << c.directive;
+    }
+  }
+}
+
+TEST(Directives, LastDeclarationReceivesTheJumpOverTheProcedures) {
+  TestCompile r = compile_for_test(lines({"PROGRAM X", "!$KEY", "PROCEDURE P", "END PROCEDURE",
+                                          "BEGIN", "P", "END PROGRAM"}));
+  EXPECT_EQ(r.basic, basic({"0CLEAR ,,2048:ON ERROR GOTO 8", kHeader, "2::GOTO 5", "3:",
+                            "4RETURN", "5:", "6GOSUB 4:", "7SYSTEM",
+                            "8PRINT:PRINT\"[ Runtime error #\"STR$(ERR)\"]\":GOTO 7"}));
+}
+
+TEST(Directives, DirectiveBetweenBlockAndBeginIsTheLayoutError) {
+  TestCompile r = compile_for_test(lines({"PROGRAM X", "PROCEDURE P", "END PROCEDURE", "!$KEY",
+                                          "BEGIN", "END PROGRAM"}));
+  EXPECT_EQ(r.outcome.kind, CompileOutcome::Errors);
+  EXPECT_EQ(r.outcome.fatal_number, 2);
+  EXPECT_EQ(r.report, " 3 END PROCEDURE\n   ^\n" + message(9) + "\n");  // no summary
+  EXPECT_EQ(r.screen, "\n\n" + message(26) + "\n");
+}
+
+TEST(Layout, Rules) {
+  struct Case {
+    std::vector<std::string> source;
+    std::string report;
+  };
+  const Case cases[] = {
+      {{"BEGIN", "END PROGRAM"}, " 1 BEGIN\n   ^\n" + message(9) + "\n"},
+      {{"", ""}, " 1 \n   ^\n" + message(9) + "\n"},
+      {{"PROGRAM X", "BEGIN"}, " 3 BEGIN\n   ^\n" + message(9) + "\n"},
+      {{"PROGRAM X", "CONST A=1"}, " 3 CONST A=1\n   ^\n" + message(9) + "\n"},
+  };
+  for (const Case& c : cases) {
+    TestCompile r = compile_for_test(lines(c.source));
+    EXPECT_EQ(r.report, c.report) << lines(c.source);
+    EXPECT_EQ(r.basic, "");
+  }
+}
+
+TEST(Layout, StatementsOfTheDeclarationPartMustBeDeclarations) {
+  TestCompile r = compile_for_test(lines({"PROGRAM X", "A=1", "PRINT(A)", "BEGIN", "END PROGRAM"}));
+  EXPECT_EQ(r.outcome.kind, CompileOutcome::Errors);
+  EXPECT_EQ(r.outcome.error_count, 2);
+  EXPECT_EQ(r.report, " 2 A=1\n   ^\n" + message(12) + "\n" + " 3 PRINT(A)\n   ^\n" +
+                          message(12) + "\n\n" + message(23) + "\n\n" +
+                          "Numero di errori: 2 - il programma BASIC non \x8A stato scritto\n");
+  EXPECT_EQ(r.screen, "\n\n" + message(26) + "\n");
+}
+
+TEST(Includes, NestedFilesTakeThePlaceOfTheirDirective) {
+  TestCompile r = compile_for_test(
+      lines({"PROGRAM X", "!$INCLUDE=\"A.INC\"", "BEGIN", "PRINT(3)", "END PROGRAM"}),
+      {{"A.INC", lines({"CONST A=1", "!$INCLUDE=\"B.INC\""})}, {"B.INC", "CONST B=2\n"}});
+  EXPECT_EQ(r.outcome.kind, CompileOutcome::Written) << r.report;
+  EXPECT_NE(r.basic.find("\r\n2:A=1:\r\n3:B=2:\r\n4:\r\n5PRINT 3\r\n"), std::string::npos) << r.basic;
+}
+
+TEST(Includes, SelfIncludingFileStopsAtEightLevels) {
+  TestCompile r = compile_for_test(
+      lines({"PROGRAM X", "!$INCLUDE=\"SELF.INC\"", "BEGIN", "END PROGRAM"}),
+      {{"SELF.INC", lines({"!$FREE", "!$INCLUDE=\"SELF.INC\""})}});
+  EXPECT_EQ(r.outcome.kind, CompileOutcome::Errors);
+  // Eight copies of !$FREE (statements 2..9), then the ninth directive as statement 10.
+  EXPECT_EQ(r.outcome.error_count, 1);
+  EXPECT_EQ(r.report.substr(0, r.report.find('\n')), " 10 !$INCLUDE=\"SELF.INC\"");
+}
+
+TEST(Includes, MissingIncludeIsMessageFiveWithItsName) {
+  TestCompile r = compile_for_test(lines({"PROGRAM X", "!$INCLUDE=\"NONE.INC\"", "BEGIN",
+                                          "END PROGRAM"}));
+  EXPECT_EQ(r.outcome.kind, CompileOutcome::Fatal);
+  EXPECT_EQ(r.outcome.fatal_number, 53);
+  EXPECT_EQ(r.screen, "Il file NONE.INC non si pu\x95 aprire\n");
+  EXPECT_EQ(r.report, "");
+}
+
+TEST(Includes, EmptyIncludeIsMessageThreeWithSixtyTwo) {
+  TestCompile r = compile_for_test(lines({"PROGRAM X", "!$INCLUDE=\"E.INC\"", "BEGIN",
+                                          "END PROGRAM"}),
+                                   {{"E.INC", ""}});
+  EXPECT_EQ(r.outcome.kind, CompileOutcome::Fatal);
+  EXPECT_EQ(r.outcome.fatal_number, 62);
+  EXPECT_EQ(r.screen, "Errore di sistema 62 : elaborazione interrotta");
+}
+
+// A FORWARD procedure defined after a later-numbered one: its body belongs to it, and the
+// uncalled procedure between is cut without touching the called one.
+TEST(EmitFilter, ForwardProcedureDefinedAfterALaterOne) {
+  TestCompile r = compile_for_test(lines({
+      "PROGRAM X",          // 1
+      "PROCEDURE A",        // 2  procedure 1, FORWARD
+      "FORWARD",            // 3
+      "PROCEDURE B",        // 4  procedure 2, never called
+      "PRINT(2)",           // 5
+      "END PROCEDURE",      // 6
+      "PROCEDURE A",        // 7  procedure 1 defined: start 7 > start of procedure 2
+      "PRINT(1)",           // 8
+      "END PROCEDURE",      // 9
+      "BEGIN",              // 10
+      "A",                  // 11
+      "END PROGRAM"}));     // 12
+  ASSERT_EQ(r.outcome.kind, CompileOutcome::Written) << r.report;
+  EXPECT_EQ(r.basic, basic({"0CLEAR ,,2048:ON ERROR GOTO 13", kHeader + ":GOTO 10", "2:", "3:",
+                            "7:", "8PRINT 1", "9RETURN", "10:", "11GOSUB 8:", "12SYSTEM",
+                            "13PRINT:PRINT\"[ Runtime error #\"STR$(ERR)\"]\":GOTO 12"}));
+}
+
+// An EXCEPTION block after an uncalled procedure stays: the main BEGIN jumps into it.
+TEST(EmitFilter, ExceptionBlockAfterAnUncalledProcedure) {
+  TestCompile r = compile_for_test(lines({
+      "PROGRAM X", "PROCEDURE P", "PRINT(1)", "END PROCEDURE", "EXCEPTION", "PRINT(9)",
+      "END EXCEPTION", "BEGIN", "PRINT(2)", "END PROGRAM"}));
+  ASSERT_EQ(r.outcome.kind, CompileOutcome::Written) << r.report;
+  EXPECT_EQ(r.basic, basic({"0CLEAR ,,2048:ON ERROR GOTO 11", kHeader + ":GOTO 8", "5:",
+                            "6PRINT 9", "7RESUME NEXT", "8ON ERROR GOTO 6", "9PRINT 2",
+                            "10SYSTEM",
+                            "11PRINT:PRINT\"[ Runtime error #\"STR$(ERR)\"]\":GOTO 10"}));
+}
+
+TEST(FixUps, ForwardCallCompletedWithTheLineAfterTheDefinition) {
+  TestCompile r = compile_for_test(lines({"PROGRAM X", "PROCEDURE P", "FORWARD", "PROCEDURE Q",
+                                          "P", "END PROCEDURE", "PROCEDURE P", "END PROCEDURE",
+                                          "BEGIN", "Q", "END PROGRAM"}));
+  ASSERT_EQ(r.outcome.kind, CompileOutcome::Written) << r.report;
+  EXPECT_NE(r.basic.find("\r\n5GOSUB 8:\r\n"), std::string::npos) << r.basic;
+}
+
+// A procedure declared FORWARD and never defined: each call is error 14 with its name.
+TEST(FixUps, CallOfAProcedureNeverDefinedIsErrorFourteen) {
+  TestCompile r = compile_for_test(lines({"PROGRAM X", "PROCEDURE P(A)", "FORWARD", "PROCEDURE Q",
+                                          "END PROCEDURE", "BEGIN", "P(1)", "P(2)",
+                                          "END PROGRAM"}));
+  EXPECT_EQ(r.outcome.kind, CompileOutcome::Errors);
+  EXPECT_EQ(r.outcome.error_count, 2);
+  EXPECT_EQ(r.report.substr(0, r.report.find("\n\n")),
+            " 7 P(1)\n   ^\n" + message(21) + " : P\n 8 P(2)\n   ^\n" + message(21) + " : P");
+  EXPECT_EQ(r.basic, "");
+}
+
+TEST(Capacity, StatementLimits) {
+  auto program = [](int statements) {
+    std::string src = "PROGRAM X\nBEGIN\n";
+    for (int k = 0; k < statements - 3; ++k) src += "A=1\n";
+    return src + "END PROGRAM\n";
+  };
+  TestCompile ok = compile_for_test(program(2499));
+  EXPECT_EQ(ok.outcome.kind, CompileOutcome::Written);
+  EXPECT_NE(ok.basic.find("\r\n2500PRINT:PRINT"), std::string::npos);
+  // 2500 statements leave no room for the run-time error line.
+  TestCompile full = compile_for_test(program(2500));
+  EXPECT_EQ(full.outcome.kind, CompileOutcome::Fatal);
+  EXPECT_EQ(full.outcome.fatal_number, 9);
+  EXPECT_EQ(full.basic, "");
+  TestCompile over = compile_for_test(program(2501));
+  EXPECT_EQ(over.outcome.kind, CompileOutcome::Fatal);
+  EXPECT_EQ(over.outcome.fatal_number, 9);
+  EXPECT_EQ(over.screen, "Errore di sistema 9 : elaborazione interrotta");
+  EXPECT_EQ(over.report, "");
+}
+
+// The same fault a second time in a later compile: nothing crosses from one to the next.
+TEST(Lifetime, SecondCompileStartsEmpty) {
+  TestCompile first = compile_for_test(lines({"PROGRAM X", "CONST A=1", "BEGIN", "END PROGRAM"}));
+  ASSERT_EQ(first.outcome.kind, CompileOutcome::Written);
+  TestCompile second = compile_for_test(lines({"PROGRAM X", "BEGIN", "A=2", "END PROGRAM"}));
+  EXPECT_EQ(second.outcome.kind, CompileOutcome::Written) << second.report;
+}
+
+// Hosts that poll Esc, count the progress lines, and the table failures.
+class Folder : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = std::filesystem::temp_directory_path() /
+           ("davo-driver-test-" + std::to_string(::getpid()) + "-" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::remove_all(dir_);
+    std::filesystem::create_directories(dir_ / "data");
+    for (const char* f : {"davo.msg", "key.dat", "tavcomp.dat"})
+      std::filesystem::copy_file(testing::data_folder() / f, dir_ / "data" / f);
+  }
+  void TearDown() override { std::filesystem::remove_all(dir_); }
+  void write(const std::string& name, const std::string& text) {
+    std::ofstream(dir_ / name, std::ios::binary) << text;
+  }
+  CompileOutcome compile(CompileHost& host) {
+    platform::Files files(dir_, dir_ / "data");
+    CompileRequest request;
+    request.files = &files;
+    request.source_name = "P.r";
+    request.messages = read_messages(files);
+    request.host = &host;
+    return run_compile(request);
+  }
+  std::filesystem::path dir_;
+};
+
+class EscHost : public testing::RecordingHost {
+ public:
+  void progress(const std::string& text) override { progress_lines.push_back(text); }
+  bool escape_pressed() override { return ++polls == 2; }
+  int polls = 0;
+  std::vector<std::string> progress_lines;
+};
+
+TEST_F(Folder, EscAbandonsWithoutOutputAndProgressNamesTheStatement) {
+  write("P.r", lines({"PROGRAM X", "BEGIN", "END PROGRAM"}));
+  EscHost host;
+  CompileOutcome out = compile(host);
+  EXPECT_EQ(out.kind, CompileOutcome::Abandoned);
+  EXPECT_EQ(host.progress_lines, (std::vector<std::string>{"Compilazione del sorgente P.r : istr. 1"}));
+  EXPECT_FALSE(std::filesystem::exists(dir_ / "P.BAS"));
+  EXPECT_FALSE(std::filesystem::exists(dir_ / "temp.tmp"));
+}
+
+TEST_F(Folder, MissingTableIsMessageFourBeforeAnySourceIsRead) {
+  for (const char* table : {"key.dat", "tavcomp.dat"}) {
+    SetUp();
+    std::filesystem::remove(dir_ / "data" / table);
+    testing::RecordingHost host;
+    CompileOutcome out = compile(host);  // P.r does not even exist
+    EXPECT_EQ(out.kind, CompileOutcome::Fatal) << table;
+    EXPECT_EQ(host.screen, message(4) + "\n") << table;
+    EXPECT_FALSE(std::filesystem::exists(dir_ / "temp.tmp")) << table;
+  }
+}
+
+TEST_F(Folder, ShortTablesAreMessageFour) {
+  write("key.dat", "END\nBEGIN\n");
+  write("P.r", lines({"PROGRAM X", "BEGIN", "END PROGRAM"}));
+  testing::RecordingHost host;
+  EXPECT_EQ(compile(host).kind, CompileOutcome::Fatal);
+  EXPECT_EQ(host.screen, message(4) + "\n");
+  std::filesystem::remove(dir_ / "key.dat");
+  write("tavcomp.dat", "0,0,0\n");
+  testing::RecordingHost again;
+  EXPECT_EQ(compile(again).kind, CompileOutcome::Fatal);
+  EXPECT_EQ(again.screen, message(4) + "\n");
+}
+
+TEST_F(Folder, MissingSourceIsMessageFiveAndTempStays) {
+  testing::RecordingHost host;
+  CompileOutcome out = compile(host);
+  EXPECT_EQ(out.kind, CompileOutcome::Fatal);
+  EXPECT_EQ(host.screen, "Il file P.r non si pu\x95 aprire\n");
+  EXPECT_TRUE(std::filesystem::exists(dir_ / "temp.tmp"));
+}
+
+TEST_F(Folder, TempIsDeletedAfterACompileThatLoaded) {
+  write("P.r", lines({"PROGRAM X", "BEGIN", "A=b", "END PROGRAM"}));
+  testing::RecordingHost host;
+  EXPECT_EQ(compile(host).kind, CompileOutcome::Errors);
+  EXPECT_FALSE(std::filesystem::exists(dir_ / "temp.tmp"));
+  EXPECT_FALSE(std::filesystem::exists(dir_ / "P.BAS"));
+}
+
+TEST(OutputName, DropsTheLastTwoCharacters) {
+  EXPECT_EQ(output_name("DEMO.r"), "DEMO.BAS");
+  EXPECT_EQ(output_name("a.r"), "a.BAS");
+  EXPECT_EQ(output_name(""), ".BAS");
+}
+
+}  // namespace
+}  // namespace compiler
