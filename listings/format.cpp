@@ -6,6 +6,7 @@
 
 #include <utility>
 
+#include "listings/listing_tool.h"
 #include "listings/source_lines.h"
 #include "platform/screen.h"
 
@@ -165,6 +166,26 @@ bool write_formatted(platform::Files& files, int channel, FormatWriter& writer) 
     });
     if (!go_on) return false;
   }
+}
+
+// --- the tool -------------------------------------------------------------------------
+
+void run_format(platform::Platform& p) {
+  ToolFrame t(p);
+  t.run([&] {
+    t.setup();
+    if (!t.choose_source()) return;
+    t.clear_in_menu_colour();
+    t.open_files();
+    ScreenConsole console(p, t.env(), t.device());
+    ChannelOutput out(*p.files, kDeviceChannel);
+    FormatWriter w(out, console, t.source(), date_time_text(p.clock->date(), p.clock->time()),
+                   t.env().message(kMessageUnbalanced));
+    failing_with(kMessageRuntimeError, [&] { w.begin(); });
+    bool whole = write_formatted(*p.files, kSourceChannel, w);
+    failing_with(kMessageRuntimeError, [&] { whole ? w.finish() : w.stop(); });
+    t.close_files();
+  });
 }
 
 }  // namespace listings

@@ -3,6 +3,7 @@
 // failures) is in listing_tool.cpp; this file knows nothing of menus or keys.
 #include "listings/xref.h"
 
+#include "listings/listing_tool.h"
 #include "listings/source_lines.h"
 #include "platform/basic_error.h"
 
@@ -56,7 +57,12 @@ void KeywordList::load(platform::Files& files, int channel) {
   failing_with(kMessageTables, [&] {
     files.open_data(channel, "key.dat");
     std::vector<std::string> lines;
-    for (int k = 1; k <= kKeyDatLines; ++k) lines.push_back(files.line_input(channel));
+    try {
+      for (int k = 1; k <= kKeyDatLines; ++k) lines.push_back(files.line_input(channel));
+    } catch (...) {
+      files.close(channel);
+      throw;
+    }
     files.close(channel);
     set(lines);
   });
@@ -106,8 +112,8 @@ void XrefBuilder::add_line(const std::string& line) {
   }
 }
 
-XrefTable build_xref(platform::Files& files, int channel, const KeywordList& keywords,
-                     XrefMode mode) {
+bool build_xref(platform::Files& files, int channel, const KeywordList& keywords,
+                XrefMode mode, ListingConsole& console, XrefTable& table) {
   XrefBuilder b(keywords, mode);
   for (;;) {
     std::string line;
@@ -118,13 +124,23 @@ XrefTable build_xref(platform::Files& files, int channel, const KeywordList& key
     });
     if (!more) break;
     failing_with(kMessageRuntimeError, [&] { b.add_line(line); });
+    if (console.escape_pressed()) return false;
   }
-  return b.table();
+  table = b.table();
+  return true;
+}
+
+XrefTable build_xref(platform::Files& files, int channel, const KeywordList& keywords,
+                     XrefMode mode) {
+  ListingConsole no_keyboard;
+  XrefTable t;
+  build_xref(files, channel, keywords, mode, no_keyboard, t);
+  return t;
 }
 
 // --- writing --------------------------------------------------------------------------
 
-void write_xref_table(const XrefTable& table, const std::string& source_name,
+bool write_xref_table(const XrefTable& table, const std::string& source_name,
                       ListingOutput& out, ListingConsole& console) {
   const bool screen = console.screen_device();
   if (screen) console.clear_screen();
@@ -162,10 +178,41 @@ void write_xref_table(const XrefTable& table, const std::string& source_name,
       console.clear_screen();
       rows = 1;
     }
+    if (console.escape_pressed()) return false;
   }
   out.line(blank_row);
   out.line(frame(kBottomLeft, kBottomTee, kBottomRight));
   if (!screen) out.line(std::string(1, kFormFeed));
+  return true;
+}
+
+// --- the tool -------------------------------------------------------------------------
+
+void run_xref(platform::Platform& p, XrefMode mode) {
+  ToolFrame t(p);
+  t.run([&] {
+    t.setup();
+    KeywordList keywords;
+    keywords.load(*p.files, kTableChannel);
+    if (!t.choose_source()) return;
+    t.clear_in_menu_colour();
+    p.screen.locate(1, 1);
+    p.screen.print_line("Sto elaborando " + t.source() + ".......");
+    t.open_files();
+    ScreenConsole console(p, t.env(), t.device());
+    ChannelOutput out(*p.files, kDeviceChannel);
+    XrefTable table;
+    bool whole = build_xref(*p.files, kSourceChannel, keywords, mode, console, table) &&
+                 failing_with(kMessageRuntimeError, [&] {
+                   return write_xref_table(table, t.source(), out, console);
+                 });
+    if (whole) {
+      p.screen.newline();
+    } else {
+      failing_with(kMessageRuntimeError, [&] { out.line(""); });
+    }
+    t.close_files();
+  });
 }
 
 }  // namespace listings

@@ -11,10 +11,12 @@
 #include "listings/listing_io.h"
 #include "platform/files.h"
 #include "platform/platform.h"
+#include "shell/tools.h"
 
 namespace listings {
 
-enum class XrefMode { Identifiers, Keywords };
+// Identifiers: the program's own names (menu item 5); Keywords: the language's words.
+using XrefMode = shell::XrefMode;
 
 constexpr int kMaxNames = 500;
 constexpr int kKeywordListSize = 87;  // "->", the 80 lines of key.dat, 6 predefined names
@@ -75,17 +77,25 @@ class XrefBuilder {
 std::string line_field(int n);
 
 // Writes the table (title, frame, entries, and a form feed when the device is not the
-// screen), clearing the screen first and pausing between screenfuls when it is.
-void write_xref_table(const XrefTable& table, const std::string& source_name,
+// screen), clearing the screen first and pausing between screenfuls when it is. False when
+// Esc stopped it after an entry.
+bool write_xref_table(const XrefTable& table, const std::string& source_name,
                       ListingOutput& out, ListingConsole& console);
 
-// Reads the whole source from an open input channel into a table. A failed line read:
-// ListingFailure 5; a failure of the splitter, the tokeniser or the table: ListingFailure 3.
+// Reads the whole source from an open input channel into `table`, polling for Esc after
+// every line (false when it was pressed). A failed line read: ListingFailure 5; a failure
+// of the splitter, the tokeniser or the table: ListingFailure 3.
+bool build_xref(platform::Files& files, int channel, const KeywordList& keywords,
+                XrefMode mode, ListingConsole& console, XrefTable& table);
+// The same without a keyboard.
 XrefTable build_xref(platform::Files& files, int channel, const KeywordList& keywords,
                      XrefMode mode);
 
 // The tool inside DAVO21: everything from the cleared state to the end (the caller then
-// restarts DAVO21). `identifiers` is true when the menu item was number 5.
-void run_xref(platform::Platform& p, bool identifiers);
+// restarts DAVO21). The mode comes from the menu item (5: identifiers).
+void run_xref(platform::Platform& p, XrefMode mode);
+inline void run_xref(platform::Platform& p, bool identifiers) {
+  run_xref(p, identifiers ? XrefMode::Identifiers : XrefMode::Keywords);
+}
 
 }  // namespace listings

@@ -1,0 +1,112 @@
+// Shared by the listings' tests: a temporary folder, a key.dat of 80 words, line splitting
+// of an output, and a console that records its pauses with the number of lines written.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "listings/listing_io.h"
+
+namespace listings::testing_support {
+
+class TempFolder {
+ public:
+  TempFolder() {
+    static std::atomic<int> serial{0};
+    path_ = std::filesystem::temp_directory_path() /
+            ("davo-listings-" + std::to_string(::getpid()) + "-" + std::to_string(serial++));
+    std::filesystem::remove_all(path_);
+    std::filesystem::create_directories(path_);
+  }
+  ~TempFolder() {
+    std::error_code ec;
+    std::filesystem::remove_all(path_, ec);
+  }
+  const std::filesystem::path& path() const { return path_; }
+  void write(const std::string& name, const std::string& bytes) const {
+    std::ofstream(path_ / name, std::ios::binary) << bytes;
+  }
+  std::string read(const std::string& name) const {
+    std::ifstream in(path_ / name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+
+ private:
+  std::filesystem::path path_;
+};
+
+// 80 keyword lines shaped like the installation's: statement words, then the words that
+// also stand second, then operators and built-in functions with FRC( ASN( ACS( at 74..76.
+inline std::vector<std::string> test_key_dat() {
+  std::vector<std::string> k = {
+      "PRINT(", "INPUT(", "READ(", "GET(", "CLOSE(", "OPEN(", "USING(", "DATA(", "SEEK(",
+      "SWAP(", "PAUSE(", "SHELL(", "POKE(", "CALL(", "CHAIN(", "RANDOMIZE(", "FIELD(",
+      "BEGIN", "REPEAT", "THEN", "ELSE", "OTHERWISE", "FORWARD", "RESTORE", "CLEAR", "PRINT",
+      "DIM", "CONST", "UNTIL", "EXCEPTION", "EXIT",
+      "END", "PROGRAM", "PROCEDURE", "FUNCTION", "IF", "WHILE", "CASE", "FOR",
+      "TO", "STEP", "DO", "OF", "AND", "OR", "NOT", "MOD", "ABS(", "SIN(", "COS(", "TAN(",
+      "ATN(", "EXP(", "LOG(", "SQR(", "INT(", "FIX(", "SGN(", "RND(", "LEN(", "LEFT$(",
+      "RIGHT$(", "MID$(", "CHR$(", "ASC(", "STR$(", "VAL(", "INSTR(", "SPACE$(",
+      "HEX$(", "OCT$(", "CINT(", "CSNG(", "FRC(", "ASN(", "ACS(", "STRING$(", "PEEK(", "EOF(",
+      "TAB("};
+  EXPECT_EQ(k.size(), 80u);
+  EXPECT_EQ(k[73], "FRC(");
+  return k;
+}
+
+inline std::string key_dat_text() {
+  std::string text;
+  for (auto& w : test_key_dat()) text += w + "\r\n";
+  return text;
+}
+
+inline std::vector<std::string> lines_of(const std::string& text) {
+  std::vector<std::string> v;
+  std::string cur;
+  for (char c : text) {
+    if (c == '\n') {
+      if (!cur.empty() && cur.back() == '\r') cur.pop_back();
+      v.push_back(cur);
+      cur.clear();
+    } else {
+      cur += c;
+    }
+  }
+  if (!cur.empty()) v.push_back(cur);
+  return v;
+}
+
+// A device that is the screen (or not) and records "wait@N", "cls@N", "more@N", N being
+// the number of lines written to `out` at that moment.
+class RecordingConsole : public ListingConsole {
+ public:
+  RecordingConsole(bool screen, int lines) : screen_(screen), lines_(lines) {}
+  bool screen_device() const override { return screen_; }
+  int screen_lines() const override { return lines_; }
+  void wait_key() override { events.push_back("wait@" + position()); }
+  void clear_screen() override { events.push_back("cls@" + position()); }
+  void show_more() override { events.push_back("more@" + position()); }
+  bool escape_pressed() override { return ++polls == escape_at; }
+  std::vector<std::string> events;
+  StringOutput* out = nullptr;
+  int polls = 0;
+  int escape_at = -1;
+
+ private:
+  std::string position() const {
+    int n = 0;
+    if (out != nullptr)
+      for (char c : out->out) n += c == '\n';
+    return std::to_string(n);
+  }
+  bool screen_;
+  int lines_;
+};
+
+}  // namespace listings::testing_support
