@@ -53,6 +53,12 @@ Device device_of(const std::string& name) {
   return Device::None;
 }
 
+// Names inside the programs are code page 437; on disk they are UTF-8.
+fs::path disk_path(const fs::path& base, const std::string& name) {
+  fs::path n = cp437_to_utf8(name);
+  return n.is_absolute() ? n : base / n;
+}
+
 void check_name(const std::string& name) {
   if (name.empty() || name.find('\0') != std::string::npos ||
       name.find_first_of("*?\"<>|") != std::string::npos)
@@ -176,7 +182,7 @@ class ScreenChannel : public Channel {
 // print command that has died fail with an error instead of a SIGPIPE.
 class PrinterChannel : public Channel {
  public:
-  explicit PrinterChannel(const std::string& command) {
+  PrinterChannel(const std::string& command, const fs::path& cwd) {
     mode = OpenMode::Output;
     auto words = split_words(command);
     if (words.empty()) throw BasicError(err::kDeviceFault);
@@ -186,6 +192,7 @@ class PrinterChannel : public Channel {
     posix_spawn_file_actions_t fa;
     posix_spawn_file_actions_init(&fa);
     posix_spawn_file_actions_adddup2(&fa, sv[1], 0);
+    if (!cwd.empty()) posix_spawn_file_actions_addchdir_np(&fa, cwd.c_str());
     int devnull = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
     if (devnull >= 0) {
       // The print command's chatter ("request id is ...") would spoil the screen.
@@ -244,7 +251,7 @@ Files::Files(fs::path cwd, fs::path data_dir) : cwd_(std::move(cwd)), data_dir_(
 Files::~Files() { close_all(); }
 
 fs::path Files::resolve(const std::string& name) const {
-  fs::path p = fs::path(name).is_absolute() ? fs::path(name) : cwd_ / name;
+  fs::path p = disk_path(cwd_, name);
   std::error_code ec;
   if (fs::exists(p, ec)) return p;
   fs::path dir = p.parent_path();
@@ -283,7 +290,7 @@ void Files::open(int channel, const std::string& name, OpenMode mode, Encoding e
     case Device::Printer:
       if (mode == OpenMode::Input) throw BasicError(err::kBadFileMode);
       if (print_command_.empty()) throw BasicError(err::kDeviceFault);
-      ch = std::make_unique<PrinterChannel>(print_command_);
+      ch = std::make_unique<PrinterChannel>(print_command_, cwd_);
       break;
     case Device::None: {
       check_name(name);
@@ -464,7 +471,7 @@ void Files::kill(const std::string& pattern) {
     if (!fs::remove(p, ec)) throw BasicError(err::kPathFileAccessError);
     return;
   }
-  fs::path full = fs::path(pattern).is_absolute() ? fs::path(pattern) : cwd_ / pattern;
+  fs::path full = disk_path(cwd_, pattern);
   fs::path dir = full.parent_path();
   std::string pat = full.filename().string();
   std::vector<fs::path> victims;
@@ -472,7 +479,7 @@ void Files::kill(const std::string& pattern) {
   for (auto it = fs::directory_iterator(dir, ec); !ec && it != fs::directory_iterator();
        it.increment(ec)) {
     std::error_code ec2;
-    if (it->is_regular_file(ec2) && matches_pattern(it->path().filename().string(), pat))
+    if (it->is_regular_file(ec2) && matches_pattern(utf8_to_cp437(it->path().filename().string()), utf8_to_cp437(pat)))
       victims.push_back(it->path());
   }
   if (victims.empty()) throw BasicError(err::kFileNotFound);
@@ -487,7 +494,7 @@ void Files::rename(const std::string& from, const std::string& to) {
   std::error_code ec;
   if (!fs::exists(src, ec)) throw BasicError(err::kFileNotFound);
   fs::path dst_existing = resolve(to);
-  fs::path dst = fs::path(to).is_absolute() ? fs::path(to) : cwd_ / to;
+  fs::path dst = disk_path(cwd_, to);
   // A change of case only is allowed: the "existing" target is the file itself.
   if (fs::exists(dst_existing, ec) && !fs::equivalent(src, dst_existing, ec))
     throw BasicError(err::kFileAlreadyExists);
@@ -519,10 +526,10 @@ void Files::write_all(const std::string& name, const std::string& text, Encoding
 std::vector<std::string> directory_listing(const Files& files, const std::string& pattern,
                                            bool wide) {
   std::string pat = pattern.empty() ? "*.*" : pattern;
-  fs::path full = fs::path(pat).is_absolute() ? fs::path(pat) : files.cwd() / pat;
+  fs::path full = disk_path(files.cwd(), pat);
   std::error_code ec;
   fs::path dir = full.parent_path();
-  std::string name_pat = full.filename().string();
+  std::string name_pat = utf8_to_cp437(full.filename().string());
   if (pat.find_first_of("*?") == std::string::npos && fs::is_directory(full, ec)) {
     dir = full;  // "dir FOLDER" lists the folder
     name_pat = "*.*";
@@ -538,10 +545,11 @@ std::vector<std::string> directory_listing(const Files& files, const std::string
        it.increment(ec)) {
     std::string raw = it->path().filename().string();
     if (raw.empty() || raw[0] == '.') continue;  // hidden on this system
-    if (!matches_pattern(raw, name_pat)) continue;
+    std::string name = utf8_to_cp437(raw);
+    if (!matches_pattern(name, name_pat)) continue;
     struct stat st {};
     if (::stat(it->path().c_str(), &st) != 0) continue;
-    entries.push_back({utf8_to_cp437(raw), S_ISDIR(st.st_mode), uintmax_t(st.st_size), st.st_mtime});
+    entries.push_back({name, S_ISDIR(st.st_mode), uintmax_t(st.st_size), st.st_mtime});
   }
   std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
     std::string la = lower(a.name), lb = lower(b.name);

@@ -173,6 +173,20 @@ TEST_F(FilesTest, CaseBlindOpenAndDataFallback) {
   EXPECT_EQ(code_of([&] { files_->open_data(1, "none.dat"); }), 53);
 }
 
+TEST_F(FilesTest, NamesAreCp437InsideAndUtf8OnDisk) {
+  write("città.r", "x\r\n");
+  EXPECT_TRUE(files_->exists("citt\x85.r"));
+  files_->open(1, "CITT\x85.R", OpenMode::Input);  // case-blind on the ASCII letters
+  EXPECT_EQ(files_->line_input(1), "x");
+  files_->close(1);
+  auto lines = directory_listing(*files_, "*.r", true);
+  EXPECT_EQ(lines[3], "citt\x85.r");
+  files_->rename("citt\x85.r", "perch\x8A.r");
+  EXPECT_TRUE(fs::exists(dir_ / "perchè.r"));
+  files_->kill("perch?.r");
+  EXPECT_FALSE(fs::exists(dir_ / "perchè.r"));
+}
+
 TEST_F(FilesTest, KillWithWildcards) {
   for (const char* n : {"a.r", "b.R", "c.bas", "ab.r.bak", "x1.tmp", "x22.tmp"}) write(n, "");
   files_->kill("*.r");
@@ -221,8 +235,7 @@ TEST_F(FilesTest, PrinterDevice) {
   EXPECT_EQ(code_of([&] { files_->set_print_command("no-such-printer-cmd");
                           files_->open(3, "LPT2:", OpenMode::Output); }), 25);
   // A print command that takes the text: tee into a file (an argument vector, no shell).
-  fs::path out = dir_ / "printed.txt";
-  files_->set_print_command("tee " + out.string());
+  files_->set_print_command("tee printed.txt");  // runs in the Files folder
   files_->open(3, "lpt1:", OpenMode::Output);
   files_->print_line(3, "riga \x85");
   files_->close(3);
