@@ -60,7 +60,11 @@ void put_field(platform::Screen& screen, int row, int col, const std::string& te
 }
 
 int read_help_topic(platform::Files& files, int topic, std::vector<std::string>& text_lines) {
-  files.open_data(kHelpChannel, kHelpFile);
+  try {
+    files.open_data(kHelpChannel, kHelpFile);
+  } catch (const platform::BasicError& e) {
+    throw platform::BasicError(e.code(), std::string("manca il file ") + kHelpFile);
+  }
   ChannelGuard guard{files, kHelpChannel};
   text_lines.assign(1, std::string());
   int n = 1, count = 0;
