@@ -104,3 +104,24 @@ INSTANTIATE_TEST_SUITE_P(
 
 }  // namespace
 }  // namespace compiler
+
+namespace compiler {
+namespace {
+
+// A keyword with its "(" and nothing after it reaches the translators unbalanced: each must
+// report error 5 (besides error 10 from the balance check) and never read past the text.
+TEST(TruncatedStatements, EveryKeywordAloneIsError5) {
+  const char* keywords[] = {"READ(", "INPUT(", "GET(",   "CLOSE(", "PRINT(", "USING(",
+                            "OPEN(", "SEEK(",  "SWAP(",  "PAUSE(", "SHELL(", "POKE(",
+                            "CALL(", "CHAIN(", "DATA(",  "RANDOMIZE("};
+  for (const char* k : keywords) {
+    TestCompile r = compile_for_test(program({}, k));
+    EXPECT_EQ(r.outcome.kind, CompileOutcome::Errors) << k;
+    const std::string error5 =
+        std::string(" 3 ") + k + "\n   ^\nIstruzione non riconosciuta o scritta male\n";
+    EXPECT_NE(r.report.find(error5), std::string::npos) << k << "\n" << r.report;
+  }
+}
+
+}  // namespace
+}  // namespace compiler
