@@ -139,6 +139,7 @@ struct Driver {
     std::vector<std::string> statements(1);
     std::vector<int> columns;
     size_t line_index = 0;
+    if (request.track_origins) s.origins.assign(1, CompilerState::Origin{});  // entry 0
     while (!files.eof(kTempReadChannel)) {
       std::string line = files.line_input(kTempReadChannel);
       size_t before = statements.size();

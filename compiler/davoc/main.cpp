@@ -1,0 +1,162 @@
+// davoc, the command-line front end of the compiler for scripts, editors and tests:
+// the same compile as compil (same tables, messages and includes), the report on standard
+// output, the fatal messages on standard error, and an exit status that says which.
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <string>
+
+#include "compiler/compile_host.h"
+#include "compiler/driver.h"
+#include "compiler/tables.h"
+#include "platform/basic_error.h"
+#include "platform/cp437.h"
+#include "platform/files.h"
+
+namespace {
+
+constexpr int kExitDone = 0, kExitErrors = 1, kExitFatal = 2;
+
+const char kUsage[] =
+    "Usage: davoc [-o OUT.BAS] [--locate] FILE.r\n"
+    "Compiles the DAVO program FILE.r into a line-numbered BASIC program (FILE.BAS, or OUT.BAS\n"
+    "with -o). The error reports and the summary go to standard output; the .BAS is written\n"
+    "only when there was no error.\n"
+    "  -o OUT.BAS   name of the BASIC program to write\n"
+    "  --locate     after each error report, a line FILE:LINE:COLUMN: message naming the\n"
+    "               source or include file and its line, for editors\n"
+    "  --help       this text\n"
+    "  --version    the version\n"
+    "Exit status: 0 written, 1 compile errors, 2 the compile could not be done.\n"
+    "key.dat, tavcomp.dat and davo.msg are read from the current folder, else from the data\n"
+    "folder ($DAVO_DATA, else <exe>/../share/davo).\n";
+
+class StdioHost : public compiler::CompileHost {
+ public:
+  void report_line(const std::string& line) override {
+    out_ += platform::cp437_to_utf8(line);
+    out_ += '\n';
+    if (out_.size() > 1 << 16) flush();
+  }
+  void screen_text(const std::string& text, bool) override {
+    if (text.empty()) return;
+    flush();
+    std::cerr << platform::cp437_to_utf8(text) << '\n';
+  }
+  void located(const std::string& file, int line, int column,
+               const std::string& message) override {
+    out_ += platform::cp437_to_utf8(file) + ":" + std::to_string(line) + ":" +
+            std::to_string(column) + ": " + platform::cp437_to_utf8(message) + "\n";
+  }
+  void flush() {
+    std::fwrite(out_.data(), 1, out_.size(), stdout);
+    std::fflush(stdout);
+    out_.clear();
+  }
+  ~StdioHost() override { flush(); }
+
+ private:
+  std::string out_;
+};
+
+std::filesystem::path data_folder() {
+  if (const char* env = std::getenv("DAVO_DATA"); env != nullptr && *env != 0) return env;
+  std::error_code ec;
+  auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (!ec) {
+    auto installed = exe.parent_path().parent_path() / "share" / "davo";
+    if (std::filesystem::exists(installed / "key.dat", ec)) return installed;
+  }
+  return std::filesystem::path(DAVO_SOURCE_DIR) / "data";
+}
+
+std::string default_output(const std::string& source) {
+  if (source.size() >= 2 && source[source.size() - 2] == '.' &&
+      (source.back() == 'r' || source.back() == 'R'))
+    return source.substr(0, source.size() - 2) + ".BAS";
+  return source + ".BAS";
+}
+
+// A file of our own in the temporary folder, so that compiles running side by side in one
+// folder never share the expanded source.
+std::string private_temp() {
+  std::string pattern =
+      (std::filesystem::temp_directory_path() / "davoc-XXXXXX").string();
+  int fd = ::mkstemp(pattern.data());
+  if (fd < 0) return "davoc-" + std::to_string(::getpid()) + ".tmp";
+  ::close(fd);
+  return pattern;
+}
+
+int run(int argc, char** argv) {
+  std::string source, output;
+  bool locate = false;
+  for (int k = 1; k < argc; ++k) {
+    std::string a = argv[k];
+    if (a == "--help" || a == "-h") {
+      std::cout << kUsage;
+      return kExitDone;
+    } else if (a == "--version") {
+      std::cout << "davoc " << DAVO_VERSION << "\n";
+      return kExitDone;
+    } else if (a == "--locate") {
+      locate = true;
+    } else if (a == "-o" && k + 1 < argc) {
+      output = argv[++k];
+    } else if (a.rfind("-o", 0) == 0 && a.size() > 2) {
+      output = a.substr(2);
+    } else if (!a.empty() && a[0] == '-' && a != "-") {
+      std::cerr << "davoc: unknown option " << a << "\n" << kUsage;
+      return kExitFatal;
+    } else if (source.empty()) {
+      source = a;
+    } else {
+      std::cerr << "davoc: one source file only\n" << kUsage;
+      return kExitFatal;
+    }
+  }
+  if (source.empty()) {
+    std::cerr << kUsage;
+    return kExitFatal;
+  }
+
+  std::error_code ec;
+  platform::Files files(std::filesystem::current_path(ec), data_folder());
+  compiler::CompileRequest request;
+  request.files = &files;
+  request.source_name = platform::utf8_to_cp437(source);
+  request.output_name = platform::utf8_to_cp437(output.empty() ? default_output(source) : output);
+  request.temp_name = private_temp();
+  request.track_origins = locate;
+  try {
+    request.messages = compiler::read_messages(files);
+  } catch (const platform::BasicError& e) {
+    std::cerr << "davoc: davo.msg cannot be read (BASIC error " << e.code() << ")\n";
+    std::filesystem::remove(request.temp_name, ec);
+    return kExitFatal;
+  }
+  StdioHost host;
+  request.host = &host;
+  compiler::CompileOutcome out = compiler::run_compile(request);
+  host.flush();
+  std::filesystem::remove(files.resolve(request.temp_name), ec);
+  switch (out.kind) {
+    case compiler::CompileOutcome::Written: return kExitDone;
+    case compiler::CompileOutcome::Errors: return kExitErrors;
+    default: return kExitFatal;
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  try {
+    return run(argc, argv);
+  } catch (const std::exception& e) {
+    std::cerr << "davoc: " << e.what() << "\n";
+    return kExitFatal;
+  }
+}

@@ -1,0 +1,98 @@
+// davoc as a user runs it: exit status, the report on standard output, the fatal message
+// on standard error, --locate lines naming the include file, -o, and no temporary left in
+// the folder. Runs the built executable (skipped when it has not been built).
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+const std::filesystem::path kDavoc = std::filesystem::path(DAVO_BINARY_DIR) / "compiler" /
+                                     "davoc" / "davoc";
+
+class Davoc : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!std::filesystem::exists(kDavoc)) GTEST_SKIP() << "davoc is not built";
+    dir_ = std::filesystem::temp_directory_path() /
+           ("davoc-test-" + std::to_string(::getpid()) + "-" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::remove_all(dir_);
+    std::filesystem::create_directories(dir_);
+  }
+  void TearDown() override { std::filesystem::remove_all(dir_); }
+  void write(const std::string& name, const std::string& text) {
+    std::ofstream(dir_ / name, std::ios::binary) << text;
+  }
+  std::string read(const std::string& name) {
+    std::ifstream in(dir_ / name, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+  // Runs davoc in the folder; stdout into out_, stderr into err_; the exit status back.
+  int run(const std::string& args) {
+    std::string cmd = "cd '" + dir_.string() + "' && DAVO_DATA='" DAVO_SOURCE_DIR "/data' '" +
+                      kDavoc.string() + "' " + args + " >out.txt 2>err.txt";
+    int status = std::system(cmd.c_str());
+    out_ = read("out.txt");
+    err_ = read("err.txt");
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+  std::filesystem::path dir_;
+  std::string out_, err_;
+};
+
+TEST_F(Davoc, WritesTheProgramAndExitsZero) {
+  write("DEMO.r", "PROGRAM DEMO\nBEGIN\nPRINT(\"\xC3\xA8\")\nEND PROGRAM\n");
+  EXPECT_EQ(run("DEMO.r"), 0);
+  EXPECT_EQ(out_,
+            "\nCompilazione terminata.\n\nNessun errore: il programma BASIC \xC3\xA8 stato scritto.\n");
+  EXPECT_EQ(err_, "");
+  // The accented letter typed in UTF-8 is code page 437 byte 138 in the program.
+  EXPECT_NE(read("DEMO.BAS").find("3PRINT \"\x8A\"\r\n"), std::string::npos);
+}
+
+TEST_F(Davoc, ErrorsExitOneWithoutProgramAndLocateNamesTheInclude) {
+  write("E.r", "PROGRAM X\n!$INCLUDE=\"L.INC\"\nBEGIN\nEND PROGRAM\n");
+  write("L.INC", "CONST K=1\n  X=1\n");
+  EXPECT_EQ(run("--locate E.r"), 1);
+  EXPECT_EQ(out_.substr(0, out_.find("\n\n")),
+            " 3 X=1\n   ^\nIstruzione non riconosciuta o scritta male\n"
+            "L.INC:2:3: Istruzione non riconosciuta o scritta male");
+  EXPECT_FALSE(std::filesystem::exists(dir_ / "E.BAS"));
+  EXPECT_NE(err_.find("Ci sono errori"), std::string::npos);
+}
+
+TEST_F(Davoc, FatalFailureExitsTwoWithTheMessageOnStandardError) {
+  EXPECT_EQ(run("NONE.r"), 2);
+  EXPECT_EQ(err_, "Il file NONE.r non si pu\xC3\xB2 aprire\n");
+  EXPECT_EQ(out_, "");
+}
+
+TEST_F(Davoc, OutputNameAndNoTemporaryLeftBehind) {
+  write("A.r", "PROGRAM X\nBEGIN\nEND PROGRAM\n");
+  EXPECT_EQ(run("-o OUT.BAS A.r"), 0);
+  EXPECT_TRUE(std::filesystem::exists(dir_ / "OUT.BAS"));
+  EXPECT_FALSE(std::filesystem::exists(dir_ / "A.BAS"));
+  EXPECT_FALSE(std::filesystem::exists(dir_ / "temp.tmp"));
+  int files = 0;
+  for (auto& e : std::filesystem::directory_iterator(dir_)) (void)e, ++files;
+  EXPECT_EQ(files, 4);  // A.r, OUT.BAS, out.txt, err.txt
+}
+
+TEST_F(Davoc, HelpVersionAndBadArguments) {
+  EXPECT_EQ(run("--help"), 0);
+  EXPECT_NE(out_.find("Usage: davoc"), std::string::npos);
+  EXPECT_EQ(run("--version"), 0);
+  EXPECT_EQ(out_, "davoc " DAVO_VERSION "\n");
+  EXPECT_EQ(run(""), 2);
+  EXPECT_EQ(run("--bogus A.r"), 2);
+}
+
+}  // namespace
