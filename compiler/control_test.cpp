@@ -5,7 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <random>
+
 #include "compiler/control_test_fixture.h"
+#include "compiler/errors.h"
 #include "compiler/translation_test_support.h"
 
 namespace compiler::loop_testing {
@@ -237,6 +241,38 @@ TEST_F(ControlTest, ExitsOfWhileAndRepeatResolveAtTheirEnd) {
   EXPECT_TRUE(errors().empty());
   EXPECT_EQ(text(2), " GOTO 4");
   EXPECT_EQ(text(5), "IF B GOTO 7");
+}
+
+// Statements in any order and any nesting, well formed or not: the translators report
+// errors or end the compile through the fatal path, and never step outside their tables.
+TEST_F(ControlTest, AnyOrderOfStructureStatementsStaysInBounds) {
+  const char* pool[] = {"FOR I=1 TO 3", "FOR X=(1,2) DO", "FOR X=(1", "FOR =", "FOR DO",
+                        "END FOR",      "WHILE A",        "END WHILE", "REPEAT", "UNTIL B",
+                        "IF C",         "THEN",           "ELSE",      "END IF", "CASE K OF",
+                        "CASE OF",      "CASE K",         "1,2->",     "->",     "END ->",
+                        "OTHERWISE",    "END CASE",       "EXIT",      "EXIT IF D", "EXIT IF"};
+  std::mt19937 random(20261230);
+  std::uniform_int_distribution<size_t> pick(0, std::size(pool) - 1);
+  int fatal = 0;
+  for (int program = 0; program < 500; ++program) {
+    reset();
+    std::vector<std::string> statements;
+    for (int k = 0; k < 80; ++k) statements.push_back(pool[pick(random)]);
+    load(statements);
+    try {
+      run();
+    } catch (const FatalCompileError& e) {
+      EXPECT_EQ(e.code(), 9);
+      ++fatal;
+    }
+    ASSERT_LE(s.while_depth, kMaxWhile);
+    ASSERT_LE(s.repeat_depth, kMaxRepeat);
+    ASSERT_LE(s.if_depth, kMaxIf);
+    ASSERT_LE(s.case_depth, kMaxCase);
+    ASSERT_LE(s.exit_count, kMaxExits);
+    ASSERT_LE(s.block_depth, kMaxBlocks);
+  }
+  EXPECT_GT(fatal, 0);  // the sequences do reach the refused ninth FOR
 }
 
 }  // namespace
