@@ -342,5 +342,20 @@ TEST(ForLoopsRun, LoopsRunInTheInterpreter) {
             " 1 \n 2 \n 3 \n 4 \n");
 }
 
+// A value list left by EXIT starts again at its first value when its FOR line runs again;
+// the list arrays also work with the array base 1 and double precision.
+TEST(ForLoopsRun, ValueListLeftByExitStartsAgain) {
+  if (!interpreter_available()) GTEST_SKIP() << "pcbasic is not installed";
+  const TestCompile r = compile_for_test(lines({
+      "PROGRAM B", "!$BASE 1", "!$DOUBLE", "BEGIN",
+      "FOR X=(1,2.5,-3) DO", "PRINT(X)", "END FOR",
+      "FOR I%=1 TO 2", "FOR X=(4,5) DO", "EXIT IF X=5", "PRINT(I%*X)", "END FOR", "END FOR",
+      "END PROGRAM"}));
+  ASSERT_EQ(errors_of(r), "");
+  const std::optional<std::string> out = run_in_interpreter(r.basic);
+  ASSERT_TRUE(out.has_value());
+  EXPECT_EQ(*out, " 1 \n 2.5 \n-3 \n 4 \n 8 \n");
+}
+
 }  // namespace
 }  // namespace compiler::testing
