@@ -51,6 +51,7 @@ void KeywordList::set(const std::vector<std::string>& key_dat_lines) {
   for (int k = 1; k <= kKeyDatLines && k <= int(key_dat_lines.size()); ++k)
     entries_[k] = key_dat_lines[k - 1];
   for (int k = 0; k < 6; ++k) entries_[kKeyDatLines + 1 + k] = kPredefined[k];
+  lookup_ = {entries_.begin(), entries_.end()};
 }
 
 void KeywordList::load(platform::Files& files, int channel) {
@@ -68,11 +69,7 @@ void KeywordList::load(platform::Files& files, int channel) {
   });
 }
 
-bool KeywordList::contains(const std::string& token) const {
-  for (const auto& k : entries_)
-    if (k == token) return true;
-  return false;
-}
+bool KeywordList::contains(const std::string& token) const { return lookup_.count(token) != 0; }
 
 // --- table ----------------------------------------------------------------------------
 

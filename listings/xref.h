@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "listings/listing_io.h"
@@ -36,6 +37,7 @@ class KeywordList {
 
  private:
   std::array<std::string, kKeywordListSize> entries_{};
+  std::unordered_set<std::string> lookup_;  // the same texts, for the exact comparison
 };
 
 // The names met so far with the lines of their occurrences, in the order of their codes.
