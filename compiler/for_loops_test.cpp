@@ -312,6 +312,20 @@ TEST(ForLoopsErrors, ReportsExactly) {
   }
 }
 
+// The END FOR of a refused ninth FOR has no table entry to read: the compile ends through
+// the fatal path with error number 9, after reporting the refused FOR.
+TEST(ForLoopsErrors, EndForOfTheNinthNestedForIsFatal) {
+  std::vector<std::string> source{"PROGRAM P", "BEGIN"};
+  for (int k = 1; k <= 9; ++k) source.push_back("FOR I" + std::to_string(k) + "=1 TO 2");
+  for (int k = 1; k <= 9; ++k) source.push_back("END FOR");
+  source.push_back("END PROGRAM");
+  const TestCompile r = compile_for_test(lines(source));
+  EXPECT_EQ(r.outcome.kind, CompileOutcome::Fatal);
+  EXPECT_EQ(r.outcome.fatal_number, 9);
+  EXPECT_EQ(errors_of(r), error_report(11, "FOR I9=1 TO 2", 9));
+  EXPECT_EQ(r.basic, "");
+}
+
 // What the interpreter prints shows the loops right: one pass per value, the first value
 // first, a value list restarting at every pass of an outer loop, the test at the end.
 TEST(ForLoopsRun, LoopsRunInTheInterpreter) {
