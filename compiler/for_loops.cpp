@@ -6,6 +6,7 @@
 // EXIT becomes a GOTO without target, completed by resolve_exits when its loop closes.
 #include "compiler/for_loops.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
