@@ -60,7 +60,7 @@ class SourceLines;
 bool write_formatted(platform::Files& files, int channel, FormatWriter& writer);
 
 // The tool inside DAVO21: everything from the cleared state to the end (the caller then
-// restarts DAVO21).
+// restarts DAVO21). Fits shell::ToolHandlers::format.
 void run_format(platform::Platform& p);
 
 }  // namespace listings

@@ -11,6 +11,7 @@
 #include "listings/listing_cli.h"
 #include "listings/xref.h"
 #include "platform/cp437.h"
+#include "shell/commands.h"
 #include "shell/environment.h"
 #include "shell/shell_test_support.h"
 
@@ -107,7 +108,7 @@ TEST_F(ListingTool, XrefKeywordsFromTheInstalledKeyDat) {
   write_file("DEMO.r", kDemo);
   work_file("DEMO");
   console().push_text("OUT.PRN\r");
-  run_xref(p(), false);
+  run_xref(p(), XrefMode::Keywords);
   const std::string file = read_file("OUT.PRN");
   EXPECT_EQ(file, cli(ListingMode::XrefKeywords, "DEMO.r"));
   for (const char* k : {"║ BEGIN ", "║ END ", "║ FOR ", "║ IF ", "║ PRINT( ", "║ TO "})
@@ -324,6 +325,32 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"FormatSixtyStatements", false, true, "DEMO", sixty_statements(), true, 1,
                     3, " 9"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The shell hands over by the menu item: number 5 lists identifiers, any other keywords.
+TEST_F(ListingTool, ShellHandsOverByTheMenuItem) {
+  write_file("DEMO.r", kDemo);
+  work_file("DEMO");
+  shell::ToolHandlers tools;
+  tools.xref = run_xref;
+  tools.format = run_format;
+  for (int item : {5, 4}) {
+    shell::ShellState state;
+    state.env = shell::environment_setup(p());
+    state.env.current_item = item;
+    state.words = shell::split_words("xref");
+    console().push_text("OUT.PRN\r");
+    EXPECT_EQ(shell::dispatch(p(), state, tools), shell::Outcome::Restart);
+    const std::string file = read_file("OUT.PRN");
+    EXPECT_EQ(file.find("║ A[ ") != std::string::npos, item == 5) << item;
+    EXPECT_EQ(file.find("║ BEGIN ") != std::string::npos, item != 5) << item;
+  }
+  shell::ShellState state;
+  state.env = shell::environment_setup(p());
+  state.words = shell::split_words("format");
+  console().push_text("OUT.PRN\r");
+  EXPECT_EQ(shell::dispatch(p(), state, tools), shell::Outcome::Restart);
+  EXPECT_EQ(read_file("OUT.PRN"), cli(ListingMode::Format, "DEMO.r"));
+}
 
 TEST_F(ListingTool, MissingMessageFileSaysWhichFile) {
   // No davo.msg anywhere: a data folder that lacks it.

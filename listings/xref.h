@@ -94,10 +94,8 @@ XrefTable build_xref(platform::Files& files, int channel, const KeywordList& key
                      XrefMode mode);
 
 // The tool inside DAVO21: everything from the cleared state to the end (the caller then
-// restarts DAVO21). The mode comes from the menu item (5: identifiers).
+// restarts DAVO21). The mode comes from the menu item (5: identifiers); the signature fits
+// shell::ToolHandlers::xref.
 void run_xref(platform::Platform& p, XrefMode mode);
-inline void run_xref(platform::Platform& p, bool identifiers) {
-  run_xref(p, identifiers ? XrefMode::Identifiers : XrefMode::Keywords);
-}
 
 }  // namespace listings
