@@ -1,0 +1,194 @@
+// The help viewer and the colour configuration in a real terminal (tmux): started on their
+// own, and from the real DAVO21 through its menu (help and back to the same screen, colors,
+// a change, and the menu again in the new colours). Skipped when tmux or the executables
+// are missing from the build tree.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <regex>
+#include <thread>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kBuild = DAVO_BINARY_DIR;
+const fs::path kData = fs::path(DAVO_SOURCE_DIR) / "data";
+
+std::string run_output(const std::string& command) {
+  std::string out;
+  FILE* f = ::popen(command.c_str(), "r");
+  if (!f) return out;
+  char buf[4096];
+  size_t n;
+  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) out.append(buf, n);
+  ::pclose(f);
+  return out;
+}
+
+std::string read_file(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// One tmux server of its own, with one 80 x 25 window running the program.
+class Tmux {
+ public:
+  Tmux(const fs::path& dir, const std::string& program)
+      : socket_("davo_help_test_" + std::to_string(::getpid())) {
+    tmux("kill-server");
+    const std::string cmd = "cd '" + dir.string() + "' && DAVO_DATA='" + kData.string() +
+                            "' TERM=xterm-256color " + program + "; echo EXIT=$?; sleep 60";
+    tmux("new-session -d -s t -x 80 -y 25 \"" + cmd + "\"");
+  }
+  ~Tmux() { tmux("kill-server"); }
+
+  std::string screen(bool escapes = false) {
+    return run_output("tmux -L " + socket_ + " capture-pane -p " + (escapes ? "-e " : "") +
+                      "-t t");
+  }
+  void keys(const std::string& k) { tmux("send-keys -t t " + k); }
+  // Waits until the screen shows the text; false after the timeout.
+  bool wait_for(const std::string& text, int seconds = 10) {
+    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    while (std::chrono::steady_clock::now() < end) {
+      if (screen().find(text) != std::string::npos) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return false;
+  }
+  // Waits until the text is gone from the screen.
+  bool wait_gone(const std::string& text, int seconds = 10) {
+    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    while (std::chrono::steady_clock::now() < end) {
+      if (screen().find(text) == std::string::npos) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return false;
+  }
+
+ private:
+  void tmux(const std::string& args) {
+    run_output("tmux -L " + socket_ + " " + args + " 2>/dev/null");
+  }
+  std::string socket_;
+};
+
+class HelpTerminalTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (run_output("command -v tmux").empty()) GTEST_SKIP() << "tmux is not installed";
+    dir_ = fs::temp_directory_path() / ("help_terminal_" + std::to_string(::getpid()));
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    // The colours live in the work folder, so that DAVO2CFG writes them there.
+    fs::copy_file(kData / "davo.ini", dir_ / "davo.ini");
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+  // The first of the files that is missing, or "" when all are there.
+  static std::string missing(std::initializer_list<fs::path> files) {
+    for (const fs::path& f : files)
+      if (!fs::exists(f)) return f.string();
+    return "";
+  }
+  bool no_images() {
+    return !fs::exists(dir_ / "help1.$$$") && !fs::exists(dir_ / "help2.$$$");
+  }
+  // The rows of a capture without the clock of the bottom bar, which ticks.
+  static std::string without_clock(const std::string& screen) {
+    return std::regex_replace(screen, std::regex("[0-9]{2}-[0-9]{2}-[0-9]{4} +[0-9:]{8}"), "");
+  }
+  fs::path dir_;
+};
+
+TEST_F(HelpTerminalTest, ViewerOnItsOwnOpensATopicAndLeavesNothingBehind) {
+  const fs::path hlp = kBuild / "help" / "DAVO2HLP";
+  if (auto m = missing({hlp}); !m.empty()) GTEST_SKIP() << m << " is not built";
+  Tmux t(dir_, hlp.string() + " 25");
+  ASSERT_TRUE(t.wait_for("Processore dei comandi")) << t.screen();
+  EXPECT_TRUE(fs::exists(dir_ / "help1.$$$"));
+  t.keys("Up");  // wraps to the last topic
+  t.keys("Enter");
+  ASSERT_TRUE(t.wait_for("PAGEDT")) << t.screen();
+  t.keys("Escape");
+  ASSERT_TRUE(t.wait_gone("PAGEDT")) << t.screen();
+  EXPECT_TRUE(t.wait_for("Il Compilatore"));
+  t.keys("Escape");
+  ASSERT_TRUE(t.wait_for("EXIT=0")) << t.screen();
+  EXPECT_TRUE(no_images());
+}
+
+TEST_F(HelpTerminalTest, ColourConfigurationOnItsOwnWritesTheChosenColour) {
+  const fs::path cfg = kBuild / "config" / "DAVO2CFG";
+  if (auto m = missing({cfg, kBuild / "data" / "davo-c.bld"}); !m.empty())
+    GTEST_SKIP() << m << " is not built";
+  Tmux t(dir_, cfg.string());
+  ASSERT_TRUE(t.wait_for("Configurazione dei colori")) << t.screen();
+  t.keys("c");
+  t.keys("M");
+  ASSERT_TRUE(t.wait_for("(S/N)")) << t.screen();
+  t.keys("n");
+  t.keys("Enter");
+  ASSERT_TRUE(t.wait_for("davo.ini?")) << t.screen();
+  t.keys("s");
+  ASSERT_TRUE(t.wait_for("EXIT=0")) << t.screen();
+  // Menu takes 3 on 4 from row 12, column 42; the others are the colours that "c" took.
+  EXPECT_EQ(read_file(dir_ / "davo.ini"),
+            " 67           " " 112          " " 48           " " 30           " " 79 \r\n");
+}
+
+TEST_F(HelpTerminalTest, FromTheShellHelpAndBackThenColoursAndBackInTheNewColours) {
+  const fs::path shell = kBuild / "shell" / "DAVO21";
+  if (auto m = missing({shell, kBuild / "help" / "DAVO2HLP", kBuild / "config" / "DAVO2CFG",
+                        kBuild / "data" / "davo-c.bld"});
+      !m.empty())
+    GTEST_SKIP() << m << " is not built";
+  Tmux t(dir_, shell.string());
+  ASSERT_TRUE(t.wait_for("Sistema")) << t.screen();
+  t.keys("Right");
+  t.keys("Right");  // the third menu: Guida, Colori, ...
+  ASSERT_TRUE(t.wait_for("Colori")) << t.screen();
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  const std::string menu = without_clock(t.screen());
+
+  t.keys("Enter");
+  ASSERT_TRUE(t.wait_for("Processore dei comandi")) << t.screen();
+  t.keys("Down");
+  t.keys("Enter");
+  ASSERT_TRUE(t.wait_for("IL LINGUAGGIO DAVO")) << t.screen();
+  t.keys("PageDown");
+  t.keys("Escape");
+  ASSERT_TRUE(t.wait_gone("IL LINGUAGGIO DAVO")) << t.screen();
+  t.keys("Escape");
+  ASSERT_TRUE(t.wait_gone("Processore dei comandi")) << t.screen();
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  EXPECT_EQ(without_clock(t.screen()), menu);
+  EXPECT_TRUE(no_images());
+
+  // Before: no cell of the desk on a red background.
+  const std::regex red_background("\x1b\\[[0-9;]*;41m|\x1b\\[41m|\x1b\\[[0-9;]*;41;");
+  EXPECT_FALSE(std::regex_search(t.screen(true), red_background));
+  t.keys("Down");  // Colori
+  t.keys("Enter");
+  ASSERT_TRUE(t.wait_for("Configurazione dei colori")) << t.screen();
+  t.keys("c");
+  t.keys("m");
+  ASSERT_TRUE(t.wait_for("(S/N)")) << t.screen();
+  t.keys("n");
+  t.keys("Enter");
+  ASSERT_TRUE(t.wait_for("davo.ini?")) << t.screen();
+  t.keys("s");
+  ASSERT_TRUE(t.wait_gone("Configurazione dei colori")) << t.screen();
+  ASSERT_TRUE(t.wait_for("Sistema")) << t.screen();
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  // The desk is drawn in Menu, now cyan on red.
+  EXPECT_TRUE(std::regex_search(t.screen(true), red_background)) << t.screen(true);
+  EXPECT_EQ(read_file(dir_ / "davo.ini").substr(0, 14), " 67           ");
+}
+
+}  // namespace
