@@ -10,6 +10,7 @@ namespace {
 // Polls without any scripted event before an empty script counts as exhausted: a program
 // that polls forever after the script has run out ends the test instead of hanging it.
 constexpr int kIdlePollLimit = 100000;
+constexpr double kSecondsPerDay = 86400;
 }  // namespace
 
 void HeadlessConsole::push_text(const std::string& text) {
@@ -57,9 +58,16 @@ MouseState HeadlessConsole::mouse() {
   return mouse_state_;
 }
 
+void HeadlessClock::advance(double seconds) {
+  if (!(seconds > 0)) return;
+  double next = t_ + seconds;
+  if (next <= t_) next = std::nextafter(t_, t_ + 1);
+  t_ = next >= kSecondsPerDay ? std::fmod(next, kSecondsPerDay) : next;
+}
+
 std::string HeadlessClock::time() {
   double t = t_;
-  t_ += tick;
+  advance(tick);
   long s = long(std::floor(t)) % 86400;
   char buf[16];
   std::snprintf(buf, sizeof buf, "%02ld:%02ld:%02ld", s / 3600, s / 60 % 60, s % 60);
@@ -68,7 +76,7 @@ std::string HeadlessClock::time() {
 
 double HeadlessClock::timer() {
   double t = t_;
-  t_ += tick;
+  advance(tick);
   return t;
 }
 

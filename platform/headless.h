@@ -69,11 +69,14 @@ class HeadlessClock : public Clock {
   std::string date() override { return date_; }
   std::string time() override;
   double timer() override;
-  void sleep(double seconds) override { t_ += seconds; }
+  // Advances the clock (TIMER wraps at midnight as the real one does; a positive wait
+  // always moves it, however small).
+  void sleep(double seconds) override { advance(seconds); }
   // Each read of the time advances the clock by this much (0: frozen).
   double tick = 0;
 
  private:
+  void advance(double seconds);
   double t_ = 12 * 3600;
   std::string date_ = "01-02-2027";
 };

@@ -32,6 +32,16 @@ TEST(Headless, ClockFormatsAndTicks) {
   c.tick = 0.5;
   c.timer();
   EXPECT_DOUBLE_EQ(c.timer(), 3600 * 13 + 64.2);
+  c.tick = 0;
+  // Midnight: TIMER starts again from 0; a wait too small for the clock's precision still
+  // moves it, so that a loop that sleeps until a time ends.
+  c.set(86399.5);
+  c.sleep(1);
+  EXPECT_DOUBLE_EQ(c.timer(), 0.5);
+  EXPECT_EQ(c.time(), "00:00:00");
+  c.set(80000.25);
+  c.sleep(1e-13);
+  EXPECT_GT(c.timer(), 80000.25);
 }
 
 TEST(Headless, RecordingCommandProcessor) {
