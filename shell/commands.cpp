@@ -1,0 +1,179 @@
+// The command loop, the command table and the start of DAVO21. Every outside program is a
+// command line given to the platform's command processor, which starts it from an argument
+// vector: typed names never reach a shell.
+#include "shell/commands.h"
+
+#include <cctype>
+#include <filesystem>
+
+#include "screenlib/boxes.h"
+#include "shell/file_commands.h"
+#include "shell/menu.h"
+
+namespace shell {
+namespace {
+namespace err = platform::err;
+constexpr int kProbeChannel = 1;
+const char* const kVexorBanner = "Carico l'interprete di Vexor ....";
+const char* const kMissingTool = "Strumento non disponibile in questa installazione: ";
+
+std::string lower(std::string s) {
+  for (auto& c : s) c = char(std::tolower(static_cast<unsigned char>(c)));
+  return s;
+}
+
+void run_outside(platform::Platform& p, const std::string& line) { (void)p.commands->run(line); }
+
+// edit, edlin, pagedt: a word 1 without "." gets ".r".
+void editor_start(platform::Platform& p, const Words& w) {
+  std::string file = w[1];
+  if (file.find('.') == std::string::npos) file += ".r";
+  run_outside(p, w[0] + " " + file);
+}
+
+void missing_tool(platform::Platform& p, Environment& env, const std::string& name) {
+  p.screen.beep();
+  set_colour(p, env, Finestre);
+  screenlib::message_box(p, "  " + std::string(kMissingTool) + name + "  ", env.fg, env.bg);
+  key_marker_and_wait(p);
+}
+
+template <typename Run>
+Outcome hand_over(platform::Platform& p, Environment& env, const char* name, bool present,
+                  Run run) {
+  if (!present) {
+    missing_tool(p, env, name);
+    return Outcome::Continue;
+  }
+  try {
+    run();
+  } catch (const DataFileError&) {
+    throw;
+  } catch (const platform::BasicError&) {
+    // A tool traps its own errors; one that escapes still ends in a notice.
+    general_error(p, env);
+  }
+  return Outcome::Restart;
+}
+}  // namespace
+
+Words split_words(const std::string& line) {
+  Words w{};
+  size_t index = 0;
+  for (char c : line) {
+    // Past word 10 any further use of the array is out of its bounds.
+    if (index >= w.size()) throw platform::BasicError(err::kSubscriptOutOfRange);
+    if (c == ' ' && !w[index].empty())
+      ++index;
+    else
+      w[index] += c;
+  }
+  return w;
+}
+
+void run_program_word(platform::Platform& p, const std::string& word0) {
+  std::string name;
+  if (word0.size() >= 4 && lower(word0.substr(word0.size() - 4)) == ".bas")
+    name = word0;
+  else if (word0.find('.') != std::string::npos)
+    return p.screen.beep();
+  else
+    name = word0 + ".bas";
+  p.files->open(kProbeChannel, name, platform::OpenMode::Input);
+  p.files->close(kProbeChannel);
+  // Names on this system are case-sensitive: give VEXOR the name as it is on disk.
+  std::filesystem::path real = p.files->resolve(name);
+  std::string shown = (std::filesystem::path(name).parent_path() / real.filename()).string();
+  p.screen.color(7, 0);
+  p.screen.set_width(platform::kColumns, 25);
+  p.screen.cls();
+  p.screen.print_line(kVexorBanner);
+  run_outside(p, "VEXOR " + shown + " /F:10 /S:1024 /D");
+}
+
+Outcome dispatch(platform::Platform& p, ShellState& state, const ToolHandlers& tools) {
+  const Words& w = state.words;
+  Environment& env = state.env;
+  const std::string& c = w[0];
+  if (c == "work") {
+    work_command(p, env, w[1]);
+  } else if (c == "dir") {
+    dir_command(p, w[1]);
+  } else if (c == "del") {
+    del_command(p, env, w[1]);
+  } else if (c == "type") {
+    copy_command(p, env, w[1], kScreenDevice);
+  } else if (c == "print") {
+    copy_command(p, env, w[1], kPrinterDevice);
+  } else if (c == "compil") {
+    return hand_over(p, env, "compil", bool(tools.compil), [&] { tools.compil(p); });
+  } else if (c == "xref") {
+    // The mode is taken now: the tool clears everything when it starts.
+    XrefMode mode = env.current_item == 5 ? XrefMode::Identifiers : XrefMode::Keywords;
+    return hand_over(p, env, "xref", bool(tools.xref), [&] { tools.xref(p, mode); });
+  } else if (c == "format") {
+    return hand_over(p, env, "format", bool(tools.format), [&] { tools.format(p); });
+  } else if (c == "loe") {
+    return hand_over(p, env, "loe", bool(tools.loe), [&] { tools.loe(p); });
+  } else if (c == "help") {
+    run_outside(p, "DAVO2HLP" + platform::basic_str(env.lines));
+  } else if (c == "colors") {
+    run_outside(p, "DAVO2CFG");
+    reread_colours(p, env);
+  } else if (c == "dos") {
+    p.screen.cls();
+    run_outside(p, "");
+  } else if (c == "exit") {
+    p.screen.cls();
+    p.screen.print_line("Bye ... ");
+    p.present();
+    return Outcome::Exit;
+  } else if (c == "edit" || c == "edlin") {
+    editor_start(p, w);
+  } else if (c == "ren") {
+    ren_command(p, env, w[1], w[2]);
+  } else if (c == "pagedt") {
+    editor_start(p, w);
+  } else {
+    run_program_word(p, c);
+  }
+  return Outcome::Continue;
+}
+
+void general_error(platform::Platform& p, Environment& env) {
+  p.screen.beep();
+  p.files->close_all();
+  error_notice(p, env);
+}
+
+Outcome command_loop(platform::Platform& p, ShellState& state, const ToolHandlers& tools) {
+  for (;;) {
+    try {
+      const std::string line = get_command_line(p, state.env, state.mouse);
+      state.words = split_words(line);
+      Outcome o = dispatch(p, state, tools);
+      if (o != Outcome::Continue) return o;
+    } catch (const DataFileError&) {
+      throw;  // without its data files the menu cannot come back: the caller ends
+    } catch (const platform::BasicError&) {
+      general_error(p, state.env);
+    }
+  }
+}
+
+ShellExit run_davo21(platform::Platform& p, const ToolHandlers& tools) {
+  for (;;) {
+    ShellState state;  // a start clears everything
+    try {
+      screenlib::mouse_reset(p, state.mouse);
+      screenlib::mouse_show(p, state.mouse);
+      state.env = environment_setup(p);
+      if (command_loop(p, state, tools) == Outcome::Exit) return {};
+    } catch (const DataFileError& e) {
+      p.files->close_all();
+      return {1, e.what()};
+    }
+  }
+}
+
+}  // namespace shell

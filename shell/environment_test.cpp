@@ -1,0 +1,236 @@
+// Tests of the environment set-up and its readers (the installation's data files and
+// damaged ones), set colour, and the error notices.
+#include "shell/environment.h"
+
+#include <gtest/gtest.h>
+
+#include "shell/chars.h"
+#include "shell/commands.h"
+#include "shell/menu.h"
+#include "shell/shell_test_support.h"
+
+namespace shell {
+namespace {
+
+class EnvironmentTest : public shell_test::HeadlessFixture {};
+
+// The messages the other tools fill in at a fixed character, and where.
+struct Placeholder {
+  int message, position;
+};
+constexpr Placeholder kPlaceholders[] = {{3, 18},  {5, 9},  {22, 27}, {24, 18}, {32, 36},
+                                         {33, 43}, {35, 9}, {39, 15}};
+
+TEST_F(EnvironmentTest, InstalledMessagesHoldEveryPlaceholderWhereItsUserPutsIt) {
+  platform::Files installed(shell_test::installed_data());
+  auto m = read_message_file(installed);
+  for (auto [n, pos] : kPlaceholders) {
+    ASSERT_GE(m[size_t(n)].size(), size_t(pos)) << "message " << n;
+    EXPECT_EQ(m[size_t(n)][size_t(pos - 1)], '#') << "message " << n;
+  }
+  EXPECT_EQ(m[22].back(), '#');  // the statement number replaces the last character
+  // A worked progress line: file name at 27, then the number at the (new) last character.
+  std::string progress = replace_char(m[22], 27, "DEMO.r");
+  progress = replace_char(progress, int(progress.size()), " 12");
+  EXPECT_EQ(progress, "Compilazione del sorgente DEMO.r : istr. 12");
+  EXPECT_EQ(replace_char(m[24], 18, " 3"), "Numero di errori: 3 - il programma BASIC non \x8a stato scritto");
+  // Every message is used somewhere and fits its place: message 1 ends before the work
+  // file (column 51), messages 44 to 47 before DAVO2CFG's labels (column 51), 41 is one row.
+  for (int n = 0; n <= 47; ++n) EXPECT_FALSE(m[size_t(n)].empty()) << n;
+  EXPECT_LE(m[1].size(), 50u);
+  for (int n = 44; n <= 47; ++n) EXPECT_LE(m[size_t(n)].size(), 50u) << n;
+  EXPECT_LE(m[41].size(), 80u);
+  // The error notice and message 37 fit the message box (74 characters with their padding).
+  EXPECT_LE(m[0].size() + 12, size_t(74));
+  EXPECT_LE(m[37].size(), size_t(74));
+  // Accented letters arrive in code page 437 (è is 8Ah).
+  EXPECT_NE(m[0].find('\x8a'), std::string::npos);
+}
+
+TEST_F(EnvironmentTest, InstalledColoursWorkFileAndMenu) {
+  platform::Files installed(shell_test::installed_data());
+  auto c = read_colour_file(installed);
+  EXPECT_EQ(c, (std::array<int, 5>{31, 112, 48, 30, 79}));
+  EXPECT_EQ(read_work_file(installed), "");
+  // davo.ini is in the 14-column zone form that DAVO2CFG writes.
+  EXPECT_EQ(installed.read_all("davo.ini"),
+            " 31           " " 112          " " 48           " " 30           " " 79 \r\n");
+  EXPECT_EQ(installed.read_all("davo.prj"), "\r\n");
+
+  MenuTables t = read_menu_file(installed);
+  ASSERT_EQ(t.count, 3);
+  EXPECT_EQ(t.titles[1], "File");
+  EXPECT_EQ(t.titles[2], "Programma");
+  EXPECT_EQ(t.titles[3], "Sistema");
+  // Menu 1: every item takes a typed name, so each command text ends with its blank.
+  EXPECT_EQ(t.items[1], 7);
+  const char* m1[] = {"work ", "dir ", "del ", "type ", "print ", "ren ", ""};
+  for (int j = 1; j <= 7; ++j) EXPECT_EQ(t.commands[1][size_t(j)], m1[j - 1]) << j;
+  // Menu 2: items 1, 3 and 8 take the work file; item 5 is the identifier xref.
+  EXPECT_EQ(t.items[2], 8);
+  const char* m2[] = {"edit ", "compil", "", "xref", "xref", "format", "loe", "edlin "};
+  for (int j = 1; j <= 8; ++j) EXPECT_EQ(t.commands[2][size_t(j)], m2[j - 1]) << j;
+  // Menu 3: item 4 takes a typed name.
+  EXPECT_EQ(t.items[3], 5);
+  const char* m3[] = {"help", "colors", "dos", "pagedt ", "exit"};
+  for (int j = 1; j <= 5; ++j) EXPECT_EQ(t.commands[3][size_t(j)], m3[j - 1]) << j;
+  for (int m = 1; m <= 3; ++m)
+    for (int j = 1; j <= t.items[size_t(m)]; ++j)
+      EXPECT_LE(t.labels[size_t(m)][size_t(j)].size(), size_t(kLabelWidth));
+}
+
+TEST_F(EnvironmentTest, MessageFileRules) {
+  write_file("davo.msg", "; heading\r\nzero\r\n;between\r\n\r\n  two  \r\n");
+  auto m = read_message_file(*p().files);
+  EXPECT_EQ(m[0], "zero");
+  EXPECT_EQ(m[1], "");  // an empty line is a message
+  EXPECT_EQ(m[2], "  two  ");
+  EXPECT_EQ(m[3], "");
+}
+
+TEST_F(EnvironmentTest, ColourFileSeparators) {
+  write_file("davo.ini", "1,2,3,4,5\r\n");
+  EXPECT_EQ(read_colour_file(*p().files), (std::array<int, 5>{1, 2, 3, 4, 5}));
+  write_file("davo.ini", " 7\r\n 8 , 9\n10 11");
+  EXPECT_EQ(read_colour_file(*p().files), (std::array<int, 5>{7, 8, 9, 10, 11}));
+}
+
+TEST_F(EnvironmentTest, WorkFileRecord) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"DEMO\r\n", "DEMO"}, {"  prova , x\r\n", "prova"}, {"\r\n", ""}, {"", ""},
+      {"\"A B\"\r\n", "A B"}};
+  for (auto [content, want] : cases) {
+    write_file("davo.prj", content);
+    EXPECT_EQ(read_work_file(*p().files), want) << content;
+  }
+  std::filesystem::remove(dir() / "davo.prj");
+  platform::Files bare(dir());  // no data folder either
+  EXPECT_EQ(read_work_file(bare), "");
+}
+
+TEST(LineCount, FromTheCommandTail) {
+  const std::pair<const char*, int> cases[] = {
+      {"", 25}, {"/43", 43}, {"/50", 50}, {"   /50", 50}, {"/43 ", 25},
+      {"/43 X", 25}, {"/50/43", 25}, {"/25", 25}, {"43", 25}, {"/4", 25}};
+  for (auto [tail, want] : cases) EXPECT_EQ(line_count_from_tail(tail), want) << tail;
+}
+
+TEST_F(EnvironmentTest, SetupReadsEverythingAndLeavesTheScreenMode) {
+  write_file("davo.prj", "DEMO\r\n");
+  p().command_tail = " /50";
+  screen().print("untouched");
+  Environment env = environment_setup(p());
+  EXPECT_EQ(env.lines, 50);
+  EXPECT_EQ(screen().lines(), 25);
+  EXPECT_EQ(screen().row_text(1).substr(0, 9), "untouched");
+  EXPECT_EQ(env.work_file, "DEMO");
+  EXPECT_EQ(env.colour(Finestre), 79);
+  EXPECT_EQ(env.segment, platform::kColourSegment);
+  EXPECT_EQ(env.field(Field80), "\\" + std::string(78, ' ') + "\\");
+  EXPECT_EQ(env.field(Field16).size(), 16u);
+  EXPECT_EQ(env.field(Field25).size(), 25u);
+  EXPECT_EQ(env.field(Field8), "\\      \\");
+  EXPECT_EQ(env.blank_line, std::string(80, ' '));
+  EXPECT_EQ(env.current_menu, 1);
+  EXPECT_EQ(env.current_item, 1);
+
+  console().set_colours(false);
+  env = environment_setup(p());
+  EXPECT_EQ(env.segment, platform::kMonoSegment);
+  EXPECT_EQ(screen().segment(), platform::kMonoSegment);
+}
+
+TEST_F(EnvironmentTest, SetColourDecodesTheAttribute) {
+  Environment env;
+  struct Case {
+    int attr, fg, bg;
+  } cases[] = {{0x1F, 15, 1}, {0x70, 0, 7}, {0x4E, 14, 4}, {0x07, 7, 0},
+               {0x8F, 15, 0}, {0xFF, 15, 7}, {0x109, 9, 0}, {0x38, 8, 3}};
+  for (const Case& c : cases) {
+    set_colour(p(), env, c.attr);
+    EXPECT_EQ(env.fg, c.fg) << c.attr;
+    EXPECT_EQ(env.bg, c.bg) << c.attr;
+    EXPECT_EQ(screen().fg(), c.fg) << c.attr;
+    EXPECT_EQ(screen().bg(), c.bg) << c.attr;
+  }
+}
+
+TEST_F(EnvironmentTest, ErrorNoticeAndArgumentErrorNotice) {
+  Environment env = environment_setup(p());
+  console().push_key("x");
+  error_notice(p(), env);
+  EXPECT_EQ(console().pending(), 0u);
+  const std::string shown = "      " + env.message(0) + "      ";
+  const int x = 40 - int(shown.size()) / 2;
+  EXPECT_EQ(text(12, x + 2, x + 1 + int(shown.size())), shown);
+  EXPECT_EQ(attr(12, x + 2), 0x4F);  // Finestre
+  EXPECT_EQ(text(25, 77, 79), " T ");
+  EXPECT_EQ(attr(25, 78), 0x4F);
+  EXPECT_EQ(attr(12, x + int(shown.size()) + 4), 0x08);  // the right shadow
+
+  keys({"a", "b", "c"});
+  argument_error_notice(p(), env);
+  EXPECT_EQ(console().pending(), 1u);  // two keys: the notice and the marker again
+}
+
+// A damaged data file: DAVO21 says which file and what is wrong, and ends with a status
+// that is not 0 without waiting for a key (no key is scripted, so a wait would throw).
+struct BadFile {
+  const char* file;
+  const char* content;  // nullptr: the file is missing (and there is no data folder)
+  const char* says;
+};
+const BadFile kBadFiles[] = {
+    {"davo.msg", nullptr, "mancante"},
+    {"davo.msg", "", "nessun messaggio"},
+    {"davo.ini", nullptr, "mancante"},
+    {"davo.ini", "", "solo 0 colori"},
+    {"davo.ini", "1 2 3\r\n", "solo 3 colori"},
+    {"davo.ini", "1 2 blu 4 5\r\n", "\"blu\" non e' un numero"},
+    {"davo.mnu", nullptr, "mancante"},
+    {"davo.mnu", "", "il numero dei menu"},
+    {"davo.mnu", "4\r\nA,B,C,D\r\n", "piu' di 3 menu"},
+    {"davo.mnu", "0\r\n", "da 1 a 3"},
+    {"davo.mnu", "x\r\n", "non e' un numero"},
+    {"davo.mnu", "1\r\nA\r\n9\r\n", "9 voci"},
+    {"davo.mnu", "1\r\nA\r\n2\r\n\"l1\",\"c1\"\r\n\"l2\"\r\n", "comando della voce 2 del menu 1"},
+};
+
+class BadDataFile : public EnvironmentTest, public ::testing::WithParamInterface<BadFile> {};
+
+TEST_P(BadDataFile, EndsWithAClearMessage) {
+  const BadFile& bad = GetParam();
+  for (const char* f : {"davo.msg", "davo.ini", "davo.prj", "davo.mnu"})
+    std::filesystem::copy_file(shell_test::installed_data() / f, dir() / f);
+  if (bad.content)
+    write_file(bad.file, bad.content);
+  else
+    std::filesystem::remove(dir() / bad.file);
+  platform::HeadlessPlatform bare(dir());  // no data folder to fall back on
+  bare.p.screen.set_width(80, 25);
+  ShellExit out = run_davo21(bare.p, {});
+  EXPECT_NE(out.status, 0);
+  EXPECT_EQ(out.message.rfind(std::string(bad.file) + ": ", 0), 0u) << out.message;
+  EXPECT_NE(out.message.find(bad.says), std::string::npos) << out.message;
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, BadDataFile, ::testing::ValuesIn(kBadFiles));
+
+TEST_F(EnvironmentTest, TooManyMessages) {
+  std::string text;
+  for (int i = 0; i < 52; ++i) text += "m" + std::to_string(i) + "\r\n";
+  write_file("davo.msg", text);
+  try {
+    read_message_file(*p().files);
+    FAIL() << "52 messages accepted";
+  } catch (const DataFileError& e) {
+    EXPECT_EQ(e.code(), platform::err::kSubscriptOutOfRange);
+    EXPECT_EQ(e.file(), "davo.msg");
+  }
+  text.resize(text.rfind("m51"));
+  write_file("davo.msg", "; 51 are fine\r\n" + text);
+  EXPECT_EQ(read_message_file(*p().files)[50], "m50");
+}
+
+}  // namespace
+}  // namespace shell

@@ -1,0 +1,75 @@
+// work, dir, del, ren, type and print. The copy writes every byte to the device: the
+// screen device ends a line at a CR, a CR LF or a bare LF, and a print command reads the
+// text as it is, so that files with either kind of line end come out one line per row.
+#include "shell/file_commands.h"
+
+namespace shell {
+namespace {
+constexpr int kIn = 1, kOut = 2;
+constexpr int kPagerRow = 24;
+constexpr int kPollEvery = 80;  // bytes without a line end between two Esc polls
+const char* const kMore = "----- More ------";
+const char* const kPrjFile = "davo.prj";
+}  // namespace
+
+void work_command(platform::Platform& p, Environment& env, const std::string& name) {
+  env.work_file = name;
+  p.files->open(kIn, kPrjFile, platform::OpenMode::Output);
+  p.files->print_line(kIn, name);
+  p.files->close(kIn);
+}
+
+void dir_command(platform::Platform& p, const std::string& pattern) {
+  p.screen.cls();
+  for (const std::string& line :
+       platform::directory_listing(*p.files, pattern.empty() ? "*.*" : pattern, false))
+    p.screen.print_line(line);
+  key_marker_and_wait(p);
+}
+
+void del_command(platform::Platform& p, Environment& env, const std::string& pattern) {
+  if (pattern.empty()) return argument_error_notice(p, env);
+  p.files->kill(pattern);
+}
+
+void ren_command(platform::Platform& p, Environment& env, const std::string& from,
+                 const std::string& to) {
+  if (from.empty() || to.empty()) return argument_error_notice(p, env);
+  p.files->rename(from, to);
+}
+
+void copy_command(platform::Platform& p, Environment& env, const std::string& name,
+                  const std::string& device) {
+  if (name.empty()) {
+    argument_error_notice(p, env);
+    key_marker_and_wait(p);
+    return;
+  }
+  set_colour(p, env, Menu);
+  p.screen.cls();
+  platform::Files& f = *p.files;
+  f.open(kIn, name, platform::OpenMode::Input);
+  f.open(kOut, device, platform::OpenMode::Output);
+  const bool to_screen = device == kScreenDevice;
+  int since_poll = 0;
+  while (!f.eof(kIn)) {
+    const std::string c = f.input_bytes(kIn, 1);
+    f.print(kOut, c);
+    // The console's poll may wait a little when no key is pending: poll at line ends.
+    if (c == "\n" || ++since_poll >= kPollEvery) {
+      since_poll = 0;
+      if (p.inkey() == std::string(1, platform::key::kEsc)) break;
+    }
+    if (to_screen && p.screen.cursor_row() == kPagerRow) {
+      p.screen.locate(p.screen.lines(), 1);
+      p.screen.print(kMore);
+      (void)p.wait_key();
+      p.screen.cls();
+    }
+  }
+  f.close(kOut);
+  f.close(kIn);
+  key_marker_and_wait(p);
+}
+
+}  // namespace shell
