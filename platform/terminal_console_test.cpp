@@ -105,6 +105,48 @@ TEST(TerminalConsole, GlyphsOutKeysInAndRestoredAtTheEnd) {
   EXPECT_TRUE(t.c_lflag & ICANON);
 }
 
+TEST(TerminalConsole, ColoursBlinkAndMonochrome) {
+  PtyChild child(25, 80, [] {
+    TerminalConsole c;
+    Screen s;
+    s.color(14, 1);
+    s.print("YB");
+    s.color(20, 7);  // blinking red on light grey
+    s.print("BL");
+    c.present(s);
+    return c.has_colours() && c.has_mouse() ? 0 : 2;
+  });
+  int st = child.wait_status();
+  ASSERT_TRUE(WIFEXITED(st));
+  EXPECT_EQ(WEXITSTATUS(st), 0);
+  // Bright yellow (curses 11) on blue (curses 4), then blink with red on white.
+  size_t yb = child.out.find("YB");
+  ASSERT_NE(yb, std::string::npos);
+  std::string before = child.out.substr(0, yb);
+  EXPECT_NE(before.find("\033[93m"), std::string::npos) << before;
+  EXPECT_NE(before.find("\033[44m"), std::string::npos) << before;
+  std::string bl = child.out.substr(yb, child.out.find("BL") - yb);
+  EXPECT_NE(bl.find("5m"), std::string::npos) << bl;
+  EXPECT_NE(bl.find("\033[31m"), std::string::npos) << bl;
+  EXPECT_NE(bl.find("\033[47m"), std::string::npos) << bl;
+
+  PtyChild mono(25, 80, [] {
+    setenv("DAVO_MONO", "1", 1);
+    setenv("DAVO_NOMOUSE", "1", 1);
+    TerminalConsole c;
+    Screen s;
+    s.color(0, 7);
+    s.print("REV");
+    c.present(s);
+    return !c.has_colours() && !c.has_mouse() ? 0 : 2;
+  });
+  st = mono.wait_status();
+  ASSERT_TRUE(WIFEXITED(st));
+  EXPECT_EQ(WEXITSTATUS(st), 0);
+  EXPECT_EQ(mono.out.find("\033[?1002h"), std::string::npos);
+  EXPECT_NE(mono.out.find(";7mREV"), std::string::npos);  // a light background: reverse
+}
+
 TEST(TerminalConsole, SignalsEndTheProgramWithTheTerminalRestored) {
   for (int sig : {SIGTERM, SIGHUP, SIGINT, SIGSEGV}) {
     PtyChild child(25, 80, [] { return draw_and_wait(false); });
