@@ -21,25 +21,6 @@ constexpr int kNotWellFormed = 5;
 constexpr int kUndeclared = 14;
 constexpr int kMaxRecordFields = 31;
 
-// Splits the list of a statement "KEYWORD(list)": from the character after the keyword's
-// "(" (at position open) to the last-but-one character.
-void split_list(CompilerState& s, int open) {
-  const int to = static_cast<int>(s.cur().size()) - 1;
-  if (to < open + 1) {
-    s.parts[0].clear();
-    s.last_part = 0;
-    s.last_input_part = -1;
-    return;
-  }
-  split_parts(s, open + 1, to);
-}
-
-std::string list_text(const CompilerState& s, int open) {
-  const std::string& t = s.src[s.i];
-  const int len = static_cast<int>(t.size());
-  return len - 1 > open ? t.substr(open, len - 1 - open) : std::string();
-}
-
 bool closed(const CompilerState& s) { return !statement_not_closed(s); }
 
 bool valid_variable(const std::string& part) { return analyse_name(part).valid; }
@@ -83,7 +64,7 @@ const FieldEntry* find_field(const CompilerState& s, const std::string& file) {
 // Translates the FIELD statement that follows a record-file OPEN; s.i is already on it and
 // the reported statement is still the OPEN's. `file` is the OPEN's file number part.
 void translate_field(CompilerState& s, const std::string& file) {
-  split_list(s, 6);
+  split_statement_list(s, 6);
   if (s.parts[0] != "#" + file) return report_error(s, kNotWellFormed);
   if (s.last_part % 2 != 0) return report_error(s, kNotWellFormed);
   for (int k = 2; k <= s.last_part; k += 2) {
@@ -159,13 +140,30 @@ void read_record(CompilerState& s, const FieldEntry& e, const std::string& file,
 
 }  // namespace
 
+std::string statement_list(const CompilerState& s, int open) {
+  const std::string& t = s.src[s.i];
+  const int len = static_cast<int>(t.size());
+  return len - 1 > open ? t.substr(open, len - 1 - open) : std::string();
+}
+
+void split_statement_list(CompilerState& s, int open) {
+  const int to = static_cast<int>(s.cur().size()) - 1;
+  if (to < open + 1) {
+    s.parts[0].clear();
+    s.last_part = 0;
+    s.last_input_part = -1;
+    return;
+  }
+  split_parts(s, open + 1, to);
+}
+
 // READ(v1,v2,...)  ->  READ v1,v2,...
 void translate_read(CompilerState& s) {
-  split_list(s, 5);
+  split_statement_list(s, 5);
   for (int k = 0; k <= s.last_part; ++k)
     if (!valid_variable(s.parts[k])) return report_error(s, kNotWellFormed);
   if (!closed(s)) return report_error(s, kNotWellFormed);
-  s.rewrite(s.i, "READ " + list_text(s, 5));
+  s.rewrite(s.i, "READ " + statement_list(s, 5));
 }
 
 // GET(#f,v1$,...)  ->  v1$=INPUT$(1,#f):...
@@ -174,7 +172,7 @@ void translate_read(CompilerState& s) {
 // The variables must be strings: a character read into a number stops BASIC with a type
 // mismatch at run time, so it is refused here.
 void translate_get(CompilerState& s) {
-  split_list(s, 4);
+  split_statement_list(s, 4);
   if (!input_list_ok(s)) return report_error(s, kNotWellFormed);
   const bool from_file = is_file_number(s.parts[0]);
   for (int k = from_file ? 1 : 0; k <= s.last_part; ++k)
@@ -192,15 +190,15 @@ void translate_get(CompilerState& s) {
 
 // CLOSE(#f)  ->  CLOSE #f        CLOSE()  ->  "CLOSE " (every file)
 void translate_close(CompilerState& s) {
-  split_list(s, 6);
+  split_statement_list(s, 6);
   if (s.last_part != 0 || !closed(s)) return report_error(s, kNotWellFormed);
-  s.rewrite(s.i, "CLOSE " + list_text(s, 6));
+  s.rewrite(s.i, "CLOSE " + statement_list(s, 6));
 }
 
 // OPEN("I"|"O"|"A",f,name)             ->  OPEN "I",f,name
 // OPEN("R",f,name,length) FIELD(#f,w1,v1$,...)  ->  OPEN "R",f,name,length / FIELD #f,w1 AS v1$,...
 void translate_open(CompilerState& s) {
-  split_list(s, 5);
+  split_statement_list(s, 5);
   const std::string& mode = s.parts[0];
   if (mode != "\"I\"" && mode != "\"O\"" && mode != "\"A\"" && mode != "\"R\"")
     return report_error(s, kNotWellFormed);
@@ -208,7 +206,7 @@ void translate_open(CompilerState& s) {
   const bool record = mode == "\"R\"";
   if (s.last_part != (record ? 3 : 2)) return report_error(s, kNotWellFormed);
   const std::string file = s.parts[1];
-  s.rewrite(s.i, "OPEN " + list_text(s, 5));
+  s.rewrite(s.i, "OPEN " + statement_list(s, 5));
   if (!record) return;
   if (!starts_with(following(s), "FIELD(")) return report_error(s, kNotWellFormed);
   ++s.i;  // the FIELD statement is consumed; its errors carry its number, the OPEN's text
@@ -218,20 +216,20 @@ void translate_open(CompilerState& s) {
 // PRINT(list)  ->  PRINT list
 void translate_print(CompilerState& s) {
   if (!closed(s)) return report_error(s, kNotWellFormed);
-  s.rewrite(s.i, "PRINT " + list_text(s, 6));
+  s.rewrite(s.i, "PRINT " + statement_list(s, 6));
 }
 
 // USING(format;list)  ->  PRINT USING format;list
 void translate_using(CompilerState& s) {
   if (!closed(s)) return report_error(s, kNotWellFormed);
-  s.rewrite(s.i, "PRINT USING " + list_text(s, 6));
+  s.rewrite(s.i, "PRINT USING " + statement_list(s, 6));
 }
 
 // SEEK(#f,r) PRINT(#f,x1,...)  ->  : / LSET v1$=MKS$(x1):...::PUT #f,r
 // SEEK(#f,r) INPUT(#f,x1,...)  ->  : / GET #f,r:x1=CVS(v1$):...
 // The field variables v1$... are those of the FIELD statement recorded for #f.
 void translate_seek(CompilerState& s) {
-  split_list(s, 5);
+  split_statement_list(s, 5);
   if (s.last_part != 1 || !closed(s)) return report_error(s, kNotWellFormed);
   const std::string file = s.parts[0];
   const std::string record = s.parts[1];
@@ -247,7 +245,7 @@ void translate_seek(CompilerState& s) {
   ++s.i;
   s.rewrite(s.i, next);
   if (!check_consumed(s)) return;
-  split_list(s, 6);
+  split_statement_list(s, 6);
   if (!closed(s) || !is_file_number(s.parts[0])) return report_error(s, kNotWellFormed);
   if (writes)
     write_record(s, *e, file, record);
@@ -257,9 +255,9 @@ void translate_seek(CompilerState& s) {
 
 // INPUT(#f,v1,...) or INPUT(v1,...)  ->  INPUT #f,v1,...
 void translate_input(CompilerState& s) {
-  split_list(s, 6);
+  split_statement_list(s, 6);
   if (!input_list_ok(s)) return report_error(s, kNotWellFormed);
-  s.rewrite(s.i, "INPUT " + list_text(s, 6));
+  s.rewrite(s.i, "INPUT " + statement_list(s, 6));
 }
 
 }  // namespace compiler

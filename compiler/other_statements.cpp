@@ -5,30 +5,13 @@
 #include "compiler/other_statements.h"
 
 #include "compiler/errors.h"
+#include "compiler/io_statements.h"
 #include "compiler/lexical.h"
 
 namespace compiler {
 namespace {
 
 constexpr int kNotWellFormed = 5;
-
-// Splits the list of "KEYWORD(list)" (the keyword's "(" at position open) into parts.
-void split_list(CompilerState& s, int open) {
-  const int to = static_cast<int>(s.cur().size()) - 1;
-  if (to < open + 1) {
-    s.parts[0].clear();
-    s.last_part = 0;
-    s.last_input_part = -1;
-    return;
-  }
-  split_parts(s, open + 1, to);
-}
-
-std::string list_text(const CompilerState& s, int open) {
-  const std::string& t = s.src[s.i];
-  const int len = static_cast<int>(t.size());
-  return len - 1 > open ? t.substr(open, len - 1 - open) : std::string();
-}
 
 bool closed(const CompilerState& s) { return !statement_not_closed(s); }
 
@@ -41,7 +24,7 @@ bool is_constant(const CompilerState& s, const std::string& name) {
 
 // A list of exactly `count` parts in a closed statement.
 bool shape_ok(CompilerState& s, int open, int count) {
-  split_list(s, open);
+  split_statement_list(s, open);
   return closed(s) && s.last_part == count - 1;
 }
 
@@ -58,7 +41,7 @@ void translate_chain(CompilerState& s) {
 
 // CALL(R)  ->  CALL R        CALL(R,A,B%)  ->  CALL R(A,B%)
 void translate_call(CompilerState& s) {
-  split_list(s, 5);
+  split_statement_list(s, 5);
   for (int k = 0; k <= s.last_part; ++k) {
     NameInfo n = analyse_name(s.parts[k]);
     if (!n.valid || n.has_paren) return report_error(s, kNotWellFormed);
@@ -76,13 +59,13 @@ void translate_call(CompilerState& s) {
 // POKE(address,value)  ->  POKE address,value
 void translate_poke(CompilerState& s) {
   if (!shape_ok(s, 5, 2)) return report_error(s, kNotWellFormed);
-  s.rewrite(s.i, "POKE " + list_text(s, 5));
+  s.rewrite(s.i, "POKE " + statement_list(s, 5));
 }
 
 // DATA(list)  ->  DATA list
 void translate_data(CompilerState& s) {
   if (!closed(s)) return report_error(s, kNotWellFormed);
-  s.rewrite(s.i, "DATA " + list_text(s, 5));
+  s.rewrite(s.i, "DATA " + statement_list(s, 5));
 }
 
 // RANDOMIZE(seed)  ->  RANDOMIZE(seed), which BASIC reads as it stands.
@@ -106,7 +89,7 @@ void translate_swap(CompilerState& s) {
 // term adds the day back when the clock has wrapped, so a pause across midnight still ends.
 void translate_pause(CompilerState& s) {
   if (!shape_ok(s, 6, 1)) return report_error(s, kNotWellFormed);
-  s.rewrite(s.i, "ZQ=TIMER:WHILE TIMER-ZQ-86400*(TIMER<ZQ)<=" + list_text(s, 6) + ":WEND");
+  s.rewrite(s.i, "ZQ=TIMER:WHILE TIMER-ZQ-86400*(TIMER<ZQ)<=" + statement_list(s, 6) + ":WEND");
 }
 
 // SHELL(command)  ->  SHELL command
@@ -114,7 +97,7 @@ void translate_pause(CompilerState& s) {
 // wrote it: running it is what the statement is for.
 void translate_shell(CompilerState& s) {
   if (!shape_ok(s, 6, 1)) return report_error(s, kNotWellFormed);
-  s.rewrite(s.i, "SHELL " + list_text(s, 6));
+  s.rewrite(s.i, "SHELL " + statement_list(s, 6));
 }
 
 }  // namespace compiler
