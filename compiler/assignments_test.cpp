@@ -357,5 +357,31 @@ TEST_F(Interpreter, ProceduresRunAsWritten) {
             "VALORE 55 \r\n 55  25 \r\nVALORE 75 \r\nERRORE 9 \r\nFINE\r\n");
 }
 
+// Under "!$BASE 1" the arrays have no element 0: whole-array copies, also those of array
+// parameters, run from element 1 without stopping the program.
+TEST_F(Interpreter, ArrayCopiesUnderBase1) {
+  const TestCompile r = compile_for_test(lines({
+      "PROGRAM BASE1",
+      "!$BASE 1",
+      "DIM A[3],B[3],M[2,2],N[2,2]",
+      "PROCEDURE SOMMA(A[]->S)",
+      "S=A[1]+A[2]+A[3]",
+      "END PROCEDURE",
+      "BEGIN",
+      "FOR I=1 TO 3",
+      "B[I]=I*10",
+      "END FOR",
+      "A[]=B[]",
+      "N[2,2]=7",
+      "M[]=N[]",
+      "SOMMA(B[]->T)",
+      "PRINT(A[1];A[3];M[2,2];T)",
+      "END PROGRAM",
+  }));
+  ASSERT_EQ(errors_of(r), "");
+  ASSERT_EQ(r.outcome.kind, CompileOutcome::Written) << r.report;
+  EXPECT_EQ(run(r.basic), " 10  30  7  60 \r\n");
+}
+
 }  // namespace
 }  // namespace compiler

@@ -316,5 +316,30 @@ TEST(StructureLimits, TenParametersPerListElevenIsFatal) {
   }
 }
 
+// Headers cut short at the end of the source, or declarations with nothing in them: the
+// translators read past no statement and no list, and no program is written.
+TEST(StructureBadInput, TruncatedSourcesEndWithoutProgram) {
+  const std::vector<std::vector<std::string>> sources = {
+      {"PROGRAM A", "FUNCTION F(X)"},
+      {"PROGRAM A", "FUNCTION F(X)", "F=X"},
+      {"PROGRAM A", "FUNCTION F("},
+      {"PROGRAM A", "PROCEDURE P"},
+      {"PROGRAM A", "PROCEDURE P(X)", "FORWARD"},
+      {"PROGRAM A", "PROCEDURE", "END PROCEDURE", "BEGIN", "END PROGRAM"},
+      {"PROGRAM A", "CONST", "BEGIN", "END PROGRAM"},
+      {"PROGRAM A", "CONST ,,,,", "BEGIN", "END PROGRAM"},
+      {"PROGRAM A", "DIM", "BEGIN", "END PROGRAM"},
+      {"PROGRAM A", "DIM A[", "BEGIN", "END PROGRAM"},
+      {"PROGRAM A", "BEGIN", "P(->)", "X=", "=", "()=()", "END PROGRAM"},
+      {"PROGRAM A", "EXCEPTION", "END EXCEPTION"},
+  };
+  for (const auto& src : sources) {
+    const TestCompile r = compile_for_test(lines(src));
+    EXPECT_NE(r.outcome.kind, CompileOutcome::Written) << lines(src);
+    EXPECT_EQ(r.basic, "") << lines(src);
+    EXPECT_NE(r.report, "") << lines(src);
+  }
+}
+
 }  // namespace
 }  // namespace compiler
