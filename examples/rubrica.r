@@ -1,6 +1,8 @@
 ! rubrica.r - una rubrica in un file di testo sequenziale: "O" crea il file,
 ! "A" vi aggiunge in fondo, "I" lo rilegge riga per riga finché EOF dice che
-! è finito. CLOSE() senza argomento chiude tutti i file aperti.
+! è finito. CLOSE() senza argomento chiude tutti i file aperti. Il DAVO non ha
+! un'istruzione per cancellare un file: !$VEXOR scrive nel programma BASIC una
+! riga così com'è, qui il KILL che toglie il file alla fine.
 PROGRAM RUBRICA
 BEGIN
   OPEN("O",1,"RUBRICA.TXT")
@@ -21,5 +23,6 @@ BEGIN
   END WHILE
   CLOSE()
   PRINT("Voci nella rubrica:";N)
+!$VEXOR="KILL "RUBRICA.TXT""
   DATA("Anna","011-223344","Bruno","02-556677","Carla","06-998877")
 END PROGRAM
