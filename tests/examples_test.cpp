@@ -204,7 +204,7 @@ TEST(ExamplesCoverage, TogetherTheyUseEveryStatementKindAndDirective) {
       "PRINT\n", "?(", "USING(", "INPUT(", "GET(", "READ(", "DATA(", "RESTORE",
       "OPEN(\"O\"", "OPEN(\"A\"", "OPEN(\"I\"", "OPEN(\"R\"", "FIELD(", "SEEK(", "CLOSE(",
       "EOF(", "SWAP(", "PAUSE(", "RANDOMIZE(", "STEP -", "!$INCLUDE=", "!$DOUBLE",
-      "!$KEY", "!$BASE 1"};
+      "!$KEY", "!$BASE 1", "!$VEXOR="};
   for (const auto& form : needed) EXPECT_NE(all.find(form), std::string::npos) << form;
 }
 
