@@ -15,6 +15,7 @@
 
 #include "config/picture.h"
 #include "help/settings_files.h"
+#include "shell/environment.h"
 #include "platform/basic_error.h"
 #include "screenlib/help_window.h"
 
@@ -218,8 +219,7 @@ void write_ini(platform::Files& files, const Colours& colours) {
 }
 
 bool run(platform::Platform& p, std::vector<std::filesystem::path> picture_folders) {
-  p.screen.set_segment(p.console->has_colours() ? platform::kColourSegment
-                                                : platform::kMonoSegment);
+  p.screen.set_segment(shell::choose_video_segment(*p.console));
   ColourConfig program(p, help::read_settings(*p.files), std::move(picture_folders));
   return program.run();
 }

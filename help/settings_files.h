@@ -1,6 +1,6 @@
 // The settings that DAVO2HLP and DAVO2CFG read at their start: the message table of
-// davo.msg and the five colours of davo.ini, in the formats that the shell reads too.
-// A missing or malformed file is a BasicError whose text names the file and the fault.
+// davo.msg and the five colours of davo.ini, read as the shell reads them. A missing or
+// malformed file is a BasicError whose text names the file and the fault.
 #pragma once
 #include <array>
 #include <string>
