@@ -263,6 +263,31 @@ TEST(IoSeek, FollowerGetsTheStatementChecks) {
       << r.report;
 }
 
+// The record example as a whole file: OPEN and FIELD, then a record written and read back;
+// the consumed FIELD, PRINT and INPUT lines appear once, as the record transfer.
+TEST(IoRecordFile, WholeProgramIsExact) {
+  TestCompile r = compile_for_test(program(
+      {}, with_record({"SEEK(#1,K)", "PRINT(#1,A$,B%)", "SEEK(#1,K)", "INPUT(#1,A$,B%)",
+                       "CLOSE(#1)"})));
+  ASSERT_EQ(r.outcome.kind, CompileOutcome::Written) << r.report;
+  const std::string header =
+      "MACHINE$=\"PCIBM\":DEF FNFRC(X)=-(X>=0)*(X-INT(X))-(X<0)*(X-1-INT(X))"
+      ":DEF FNASN(X)=ATN(X/SQR(1-X*X)):DEF FNACS(X)=2*ATN(1)-FNASN(X)";
+  EXPECT_EQ(r.basic,
+            "0CLEAR ,,2048:ON ERROR GOTO 11\r\n"
+            "1" + header + "\r\n"
+            "2:\r\n"
+            "3OPEN \"R\",1,\"ARCH.DAT\",30\r\n"
+            "4FIELD #1,20 AS N$,10 AS T$\r\n"
+            "5:\r\n"
+            "6LSET N$=A$:LSET T$=MKI$(B%)::PUT #1,K\r\n"
+            "7:\r\n"
+            "8GET #1,K:A$=N$:B%=CVI(T$):\r\n"
+            "9CLOSE #1\r\n"
+            "10SYSTEM\r\n"
+            "11PRINT:PRINT\"[ Runtime error #\"STR$(ERR)\"]\":GOTO 10\r\n");
+}
+
 // The FIELD table holds 17 record layouts; the 18th ends the compile with error number 9.
 TEST(IoFieldTable, EighteenthRecordFileIsFatal) {
   std::vector<std::string> body;
