@@ -31,6 +31,7 @@ const char kDemo[] =
 struct Snapshot {
   size_t pending;
   std::vector<std::string> rows;  // UTF-8, trailing blanks removed
+  std::vector<uint8_t> attrs;     // the attribute of each row's first and last cells
 };
 
 class ListingTool : public shell_test::HeadlessFixture {
@@ -38,8 +39,12 @@ class ListingTool : public shell_test::HeadlessFixture {
   void SetUp() override {
     HeadlessFixture::SetUp();
     console().on_present = [this](const platform::Screen& s) {
-      Snapshot snap{console().pending(), {}};
-      for (int r = 1; r <= s.lines(); ++r) snap.rows.push_back(row_utf8(s, r));
+      Snapshot snap{console().pending(), {}, {}};
+      for (int r = 1; r <= s.lines(); ++r) {
+        snap.rows.push_back(row_utf8(s, r));
+        snap.attrs.push_back(s.attr_at(r, 1));
+        snap.attrs.push_back(s.attr_at(r, platform::kColumns));
+      }
       snaps.push_back(std::move(snap));
     };
   }
@@ -77,6 +82,17 @@ class ListingTool : public shell_test::HeadlessFixture {
   std::string message(int n) {
     auto m = shell::read_message_file(*p().files);
     return platform::cp437_to_utf8(m[size_t(n)]);
+  }
+
+  // The attribute that set colour makes of the Menu colour of davo.ini.
+  uint8_t menu_attr() {
+    return uint8_t(shell::read_colour_file(*p().files)[shell::Menu] & 0x7F);
+  }
+  // Whether every row of the snapshot is in that colour.
+  static bool all_in(const Snapshot& s, uint8_t a) {
+    for (uint8_t x : s.attrs)
+      if (x != a) return false;
+    return true;
   }
 
   bool screen_shows(const std::string& utf8) const {
@@ -200,6 +216,9 @@ TEST_P(ListingToolPages, XrefScreenPagesWaitAndClear) {
   EXPECT_EQ(end->rows[size_t(rest)], "║             ║                                                                ║");
   EXPECT_EQ(end->rows[size_t(rest + 1)].substr(0, 3), "╚");
   EXPECT_EQ(end->rows[size_t(rest + 2)], "");
+  // Both screens in the Menu colour, from the first row to the last.
+  EXPECT_TRUE(all_in(*pause, menu_attr()));
+  EXPECT_TRUE(all_in(*end, menu_attr()));
 }
 
 TEST_P(ListingToolPages, FormatScreenShowsMoreOnTheLastRow) {
@@ -224,6 +243,8 @@ TEST_P(ListingToolPages, FormatScreenShowsMoreOnTheLastRow) {
   ASSERT_NE(end, nullptr);
   EXPECT_NE(end->rows[0].find("- pag. 2"), std::string::npos);
   EXPECT_EQ(end->rows[4], "X=" + std::to_string(L - 6));
+  EXPECT_TRUE(all_in(*more, menu_attr()));
+  EXPECT_TRUE(all_in(*end, menu_attr()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Lines, ListingToolPages, ::testing::Values(PageCase{25}, PageCase{50}));
