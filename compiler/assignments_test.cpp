@@ -276,7 +276,7 @@ TEST(CallLimits, HundredForwardCallsFitTheNextIsFatal) {
 // --- whole programs in the BASIC interpreter ----------------------------------------------
 
 // Runs a .BAS in pcbasic in a private folder and gives back what it printed (UTF-8, CR LF).
-class Interpreter : public ::testing::Test {
+class CallsRun : public ::testing::Test {
  protected:
   void SetUp() override {
     if (std::system("command -v pcbasic >/dev/null 2>&1") != 0)
@@ -307,7 +307,7 @@ class Interpreter : public ::testing::Test {
 
 // Procedures with input, output, array and function parameters, a FORWARD procedure called
 // before its body, whole-array copies and an EXCEPTION block that resumes after an error.
-TEST_F(Interpreter, ProceduresRunAsWritten) {
+TEST_F(CallsRun, ProceduresRunAsWritten) {
   const TestCompile r = compile_for_test(lines({
       "PROGRAM PROVA",
       "CONST N=5",
@@ -359,7 +359,7 @@ TEST_F(Interpreter, ProceduresRunAsWritten) {
 
 // Under "!$BASE 1" the arrays have no element 0: whole-array copies, also those of array
 // parameters, run from element 1 without stopping the program.
-TEST_F(Interpreter, ArrayCopiesUnderBase1) {
+TEST_F(CallsRun, ArrayCopiesUnderBase1) {
   const TestCompile r = compile_for_test(lines({
       "PROGRAM BASE1",
       "!$BASE 1",
@@ -381,6 +381,28 @@ TEST_F(Interpreter, ArrayCopiesUnderBase1) {
   ASSERT_EQ(errors_of(r), "");
   ASSERT_EQ(r.outcome.kind, CompileOutcome::Written) << r.report;
   EXPECT_EQ(run(r.basic), " 10  30  7  60 \r\n");
+}
+
+// An EXCEPTION block after a procedure that is never called stays in the program: the
+// main BEGIN's ON ERROR GOTO must find its first line.
+TEST_F(CallsRun, ExceptionAfterUncalledProcedure) {
+  const TestCompile r = compile_for_test(lines({
+      "PROGRAM E",
+      "PROCEDURE MAI",
+      "X=1",
+      "END PROCEDURE",
+      "EXCEPTION",
+      "PRINT(\"GESTITO\";ERR)",
+      "END EXCEPTION",
+      "BEGIN",
+      "X=SQR(-1)",
+      "PRINT(\"FINE\")",
+      "END PROGRAM",
+  }));
+  ASSERT_EQ(errors_of(r), "");
+  ASSERT_EQ(r.outcome.kind, CompileOutcome::Written) << r.report;
+  EXPECT_EQ(r.basic.find("\r\n3X=1\r\n"), std::string::npos);  // MAI itself is left out
+  EXPECT_EQ(run(r.basic), "GESTITO 5 \r\nFINE\r\n");
 }
 
 }  // namespace
