@@ -14,6 +14,7 @@ namespace shell {
 namespace {
 namespace err = platform::err;
 constexpr int kProbeChannel = 1;
+const char* const kBye = "Bye ... ";
 const char* const kVexorBanner = "Carico l'interprete di Vexor ....";
 const char* const kMissingTool = "Strumento non disponibile in questa installazione: ";
 
@@ -125,7 +126,7 @@ Outcome dispatch(platform::Platform& p, ShellState& state, const ToolHandlers& t
     run_outside(p, "");
   } else if (c == "exit") {
     p.screen.cls();
-    p.screen.print_line("Bye ... ");
+    p.screen.print_line(kBye);
     p.present();
     return Outcome::Exit;
   } else if (c == "edit" || c == "edlin") {
@@ -168,10 +169,10 @@ ShellExit run_davo21(platform::Platform& p, const ToolHandlers& tools) {
       screenlib::mouse_reset(p, state.mouse);
       screenlib::mouse_show(p, state.mouse);
       state.env = environment_setup(p);
-      if (command_loop(p, state, tools) == Outcome::Exit) return {};
+      if (command_loop(p, state, tools) == Outcome::Exit) return {0, "", std::string(kBye) + "\n"};
     } catch (const DataFileError& e) {
       p.files->close_all();
-      return {1, e.what()};
+      return {1, e.what(), ""};
     }
   }
 }

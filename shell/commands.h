@@ -41,6 +41,9 @@ Outcome command_loop(platform::Platform& p, ShellState& state, const ToolHandler
 struct ShellExit {
   int status = 0;       // 0 after exit; not 0 when a data file kept DAVO21 from working
   std::string message;  // then: the file and what is wrong (code page 437)
+  // After exit: the last words on the screen ("Bye ... " and its line end), for a terminal
+  // that loses the program's screen when the program ends.
+  std::string farewell;
 };
 // DAVO21 from its start, again after every tool, until exit.
 ShellExit run_davo21(platform::Platform& p, const ToolHandlers& tools);

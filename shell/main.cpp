@@ -1,0 +1,30 @@
+// DAVO21: builds the terminal machine, runs the shell with the tools it links, and puts the
+// terminal back before the last words ("Bye ... ", or what is wrong with a data file).
+#include <cstdio>
+#include <exception>
+
+#include "listings/format.h"
+#include "listings/xref.h"
+#include "platform/cp437.h"
+#include "platform/terminal_platform.h"
+#include "shell/commands.h"
+
+int main(int argc, char** argv) {
+  shell::ToolHandlers tools;
+  tools.xref = listings::run_xref;
+  tools.format = listings::run_format;
+  shell::ShellExit out;
+  try {
+    auto machine = platform::make_terminal_platform(argc, argv);
+    out = shell::run_davo21(machine->p, tools);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "DAVO21: %s\n", e.what());
+    return 2;
+  }
+  // The terminal is restored here: the screen of the program has gone with it.
+  if (out.status != 0)
+    std::fprintf(stderr, "DAVO21: %s\n", platform::cp437_to_utf8(out.message).c_str());
+  else
+    std::fputs(platform::cp437_to_utf8(out.farewell).c_str(), stdout);
+  return out.status;
+}
