@@ -144,10 +144,25 @@ TEST_P(Examples, CompilesAndPrintsItsExpectedOutput) {
 
   const fs::path dir = prepare_folder(name);
   ASSERT_FALSE(dir.empty());
+  // A sample that names another one's program ("STORIA2.BAS") chains to it: that one is
+  // compiled into the folder too.
+  std::vector<std::string> programs = {name};
+  const std::string source = read_file(kExamples / (name + ".r"));
+  for (const auto& other : example_names()) {
+    std::string upper = other;
+    for (char& c : upper) c = static_cast<char>(toupper(static_cast<unsigned char>(c)));
+    if (other != name && source.find(upper + ".BAS") != std::string::npos) {
+      fs::copy_file(kExamples / (other + ".r"), dir / (other + ".r"));
+      programs.push_back(other);
+    }
+  }
   const std::string bas = name + ".BAS";
-  RunResult compiled = run({kDavoc.string(), "-o", bas, name + ".r"}, dir, {}, {}, kRunSeconds);
-  ASSERT_EQ(compiled.status, 0) << compiled.out << read_file(dir / "stderr.txt");
-  ASSERT_TRUE(fs::exists(dir / bas));
+  for (const auto& p : programs) {
+    RunResult compiled =
+        run({kDavoc.string(), "-o", p + ".BAS", p + ".r"}, dir, {}, {}, kRunSeconds);
+    ASSERT_EQ(compiled.status, 0) << p << "\n" << compiled.out << read_file(dir / "stderr.txt");
+    ASSERT_TRUE(fs::exists(dir / (p + ".BAS"))) << p;
+  }
 
   const std::string input = read_file(kExamples / (name + ".in"));
   const std::vector<std::string> env = {"XDG_CONFIG_HOME=" + (dir / "xdg").string(),
@@ -204,7 +219,7 @@ TEST(ExamplesCoverage, TogetherTheyUseEveryStatementKindAndDirective) {
       "PRINT\n", "?(", "USING(", "INPUT(", "GET(", "READ(", "DATA(", "RESTORE",
       "OPEN(\"O\"", "OPEN(\"A\"", "OPEN(\"I\"", "OPEN(\"R\"", "FIELD(", "SEEK(", "CLOSE(",
       "EOF(", "SWAP(", "PAUSE(", "RANDOMIZE(", "STEP -", "!$INCLUDE=", "!$DOUBLE",
-      "!$KEY", "!$BASE 1", "!$VEXOR="};
+      "!$KEY", "!$BASE 1", "!$VEXOR=", "CHAIN("};
   for (const auto& form : needed) EXPECT_NE(all.find(form), std::string::npos) << form;
 }
 
