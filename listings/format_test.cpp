@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "listings/listing_test_support.h"
+
 namespace listings {
 namespace {
 
@@ -93,6 +95,27 @@ Listing list_statements(const std::vector<std::string>& statements) {
   return l;
 }
 
+// Lists a source text (lines separated by "\n") through the splitter, to a device that is
+// not the screen; gives the lines after the first header.
+Listing list_source(const std::string& text) {
+  testing_support::TempFolder folder;
+  folder.write("DEMO.r", text);
+  platform::Files files(folder.path());
+  files.open(1, "DEMO.r", platform::OpenMode::Input);
+  Listing l;
+  ListingConsole printer;
+  FormatWriter w(l.out, printer, "DEMO.r", kDateTime, "MESSAGE 40");
+  w.begin();
+  EXPECT_TRUE(write_formatted(files, 1, w));
+  l.level = w.level();
+  l.page_lines = w.page_lines();
+  w.finish();
+  auto all = lines_of(l.out.out);
+  EXPECT_GE(all.size(), 4u);
+  if (all.size() >= 4) l.lines.assign(all.begin() + 4, all.end());
+  return l;
+}
+
 TEST(DateTimeText, DayFirstThenTime) {
   EXPECT_EQ(date_time_text("12-30-2026", "04:36:35"), "30-12-2026 04:36:35");
   EXPECT_EQ(date_time_text("01-02-2027", "23:59:59").size(), 19u);
@@ -100,46 +123,32 @@ TEST(DateTimeText, DayFirstThenTime) {
 
 TEST(FormatRules, EveryRuleOfTheIndentationTable) {
   // One statement for each rule (and each alternative of a rule), in program order.
-  Listing l = list_statements({
-      "PROGRAM DEMO",          // 3: 0, empty line
-      "CONST N=10",            // 3
-      "DIM A[10]",             // 3
-      "FUNCTION F(X)",         // 5: +3
-      "F=X*2",                 // 14
-      "END FUNCTION",          // 10: -3 before, empty line
-      "PROCEDURE P(X)",        // 4: +3
-      "FORWARD",               // 11: 0, empty line, -3 after
-      "PROCEDURE Q(X->Y)",     // 4
-      "! a comment ",          // 1: column 1
-      "FOR I=1 TO N",          // 5
-      "WHILE X<5",             // 6
-      "X=X+1",                 // 14
-      "END WHILE",             // 13: -3 before
-      "END FOR",               // 13
-      "CASE X OF",             // 7: +3
-      "1->",                   // 2: -2
-      "Y=1",
-      "END ->",                // 2
-      "OTHERWISE",             // 2
-      "Y=0",
-      "END CASE",              // 13
-      "REPEAT",                // 6
-      "X=X-1",
-      "UNTIL X=0",             // 13
-      "END PROCEDURE",         // 10
-      "EXCEPTION",             // 4
-      "PRINT(\"ERR\")",
-      "END EXCEPTION",         // 12: -3 before, empty line
-      "BEGIN",                 // 6
-      "IF X>0",                // 14
-      "THEN",                  // 8: +2, +3 after
-      "Q(X->Y)",
-      "ELSE",                  // 9: -1
-      "Y=0",
-      "END IF",                // 13
-      "a=lower",               // 14: not recognised, current level
-      "END PROGRAM",           // 12
-  });
+  // One statement for each rule (and each alternative of a rule), as a program is
+  // written: several statements on a line, the source's own indentation, a blank line.
+  Listing l = list_source(
+      "PROGRAM DEMO\n"                      // 3: 0, empty line
+      "CONST N=10 DIM A[10]\n"              // 3, 3
+      "FUNCTION F(X)\n"                     // 5: +3
+      "  F=X*2\n"                           // 14
+      "END FUNCTION\n"                      // 10: -3 before, empty line
+      "PROCEDURE P(X) FORWARD\n"            // 4: +3; 11: empty line, -3 after
+      "\n"
+      "PROCEDURE Q(X->Y)\n"                 // 4
+      "! a comment\n"                       // 1: column 1 (with the splitter's blank)
+      "FOR I=1 TO N\n"                      // 5
+      "        WHILE X<5 X=X+1 END WHILE\n" // 6, 14, 13: -3 before
+      "END FOR\n"                           // 13
+      "CASE X OF\n"                         // 7: +3
+      "1-> Y=1 END ->\n"                    // 2: -2, 14, 2
+      "OTHERWISE Y=0\n"                     // 2, 14
+      "END CASE\n"                          // 13
+      "REPEAT X=X-1 UNTIL X=0\n"            // 6, 14, 13
+      "END PROCEDURE\n"                     // 10
+      "EXCEPTION PRINT(\"ERR\") END EXCEPTION\n"  // 4, 14, 12: -3 before, empty line
+      "BEGIN\n"                             // 6
+      "IF X>0 THEN Q(X->Y) ELSE Y=0 END IF\n"  // 14, 8: +2 and +3, 9: -1, 13
+      "a=lower\n"                           // 14: not recognised, current level
+      "END PROGRAM\n");                     // 12
   std::vector<std::string> want = {
       "PROGRAM DEMO",
       "",
@@ -194,20 +203,20 @@ TEST(FormatRules, EveryRuleOfTheIndentationTable) {
 }
 
 TEST(FormatRules, IfLineGivesSixLinesAtZeroTwoThreeTwoThreeZero) {
-  Listing l = list_statements({"IF A>B", "THEN", "B=0", "ELSE", "B=1", "END IF"});
+  Listing l = list_source("   IF A>B THEN B=0 ELSE B=1 END IF\n");
   std::vector<std::string> want = {"IF A>B", "  THEN", "   B=0", "  ELSE", "   B=1", "END IF", "\f"};
   EXPECT_EQ(l.lines, want);
 }
 
 TEST(FormatRules, ForwardBringsTheLevelBackWithAnEmptyLine) {
-  Listing l = list_statements({"PROCEDURE P(A)", "FORWARD", "X=1"});
+  Listing l = list_source("PROCEDURE P(A) FORWARD\nX=1\n");
   std::vector<std::string> want = {"PROCEDURE P(A)", "   FORWARD", "", "X=1", "\f"};
   EXPECT_EQ(l.lines, want);
   EXPECT_EQ(l.level, 0);
 }
 
 TEST(FormatRules, UnbalancedSourceStaysInColumnOneAndEndsWithMessage40) {
-  Listing l = list_statements({"END IF", "END WHILE", "X=1", "ELSE", "1->", "THEN", "Y=2"});
+  Listing l = list_source("END IF END WHILE X=1\nELSE 1-> THEN Y=2\n");
   std::vector<std::string> want = {"END IF", "END WHILE", "X=1", "ELSE", "1->", "THEN", "Y=2",
                                    "", "MESSAGE 40", "\f"};
   EXPECT_EQ(l.lines, want);
