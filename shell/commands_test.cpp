@@ -1,0 +1,218 @@
+// Tests of the split into words, the command table, the program-run rule, the hand-over to
+// the tools and the command loop with its general error handler.
+#include "shell/commands.h"
+
+#include <gtest/gtest.h>
+
+#include "shell/shell_test_support.h"
+
+namespace shell {
+namespace {
+
+struct SplitCase {
+  std::string line;
+  std::vector<std::string> words;  // the first words; the rest must be empty
+};
+
+TEST(SplitWords, Table) {
+  const SplitCase cases[] = {
+      {"", {}},
+      {"dir ", {"dir"}},
+      {"ren a.r b.r", {"ren", "a.r", "b.r"}},
+      {"del  a.r", {"del", " a.r"}},  // a second blank starts the next word
+      {" dir", {" dir"}},             // a leading blank belongs to word 0
+      {"a   b", {"a", " ", "b"}},
+      {"edit prova", {"edit", "prova"}},
+      {"a b c d e f g h i j k", {"a", "b", "c", "d", "e", "f", "g", "h", "i", "j", "k"}},
+      {"a b c d e f g h i j k ", {"a", "b", "c", "d", "e", "f", "g", "h", "i", "j", "k"}},
+  };
+  for (const SplitCase& c : cases) {
+    Words w = split_words(c.line);
+    for (size_t i = 0; i < w.size(); ++i)
+      EXPECT_EQ(w[i], i < c.words.size() ? c.words[i] : "") << "'" << c.line << "' word " << i;
+  }
+  try {
+    split_words("a b c d e f g h i j k l");
+    FAIL() << "a 12th word was accepted";
+  } catch (const platform::BasicError& e) {
+    EXPECT_EQ(e.code(), platform::err::kSubscriptOutOfRange);
+  }
+  EXPECT_THROW(split_words("a b c d e f g h i j k  "), platform::BasicError);
+}
+
+class CommandsTest : public shell_test::HeadlessFixture {
+ protected:
+  void SetUp() override {
+    HeadlessFixture::SetUp();
+    state.env = environment_setup(p());
+  }
+  Outcome run(const std::string& line) {
+    state.words = split_words(line);
+    return dispatch(p(), state, tools);
+  }
+  std::vector<std::string>& ran() { return commands().lines; }
+  ShellState state;
+  ToolHandlers tools;
+};
+
+struct OutsideCase {
+  std::string line;
+  std::string command_line;  // what the command processor is given
+};
+
+TEST_F(CommandsTest, OutsidePrograms) {
+  write_file("DEMO.BAS", "10 PRINT 1\r\n");
+  write_file("prova.bas", "10 PRINT 2\r\n");
+  const OutsideCase cases[] = {
+      {"help", "DAVO2HLP 25"},
+      {"colors", "DAVO2CFG"},
+      {"dos", ""},
+      {"edit prova", "edit prova.r"},
+      {"edit a.b", "edit a.b"},
+      {"edit", "edit .r"},
+      {"edlin x", "edlin x.r"},
+      {"pagedt x.loe", "pagedt x.loe"},
+      {"DEMO.BAS", "VEXOR DEMO.BAS /F:10 /S:1024 /D"},
+      {"prova", "VEXOR prova.bas /F:10 /S:1024 /D"},
+      {"prova.Bas", "VEXOR prova.bas /F:10 /S:1024 /D"},  // the name as it is on disk
+      {"demo x y", "VEXOR DEMO.BAS /F:10 /S:1024 /D"},    // words 1 and up are not passed
+  };
+  for (const OutsideCase& c : cases) {
+    ran().clear();
+    EXPECT_EQ(run(c.line), Outcome::Continue) << c.line;
+    ASSERT_EQ(ran().size(), 1u) << c.line;
+    EXPECT_EQ(ran()[0], c.command_line);
+  }
+  state.env.lines = 50;
+  ran().clear();
+  run("help");
+  EXPECT_EQ(ran().at(0), "DAVO2HLP 50");
+}
+
+TEST_F(CommandsTest, ProgramRunScreen) {
+  write_file("DEMO.BAS", "10 PRINT 1\r\n");
+  state.env.lines = 43;
+  screen().set_width(80, 43);
+  screen().color(14, 1);
+  run("DEMO.BAS");
+  EXPECT_EQ(screen().lines(), 25);
+  EXPECT_EQ(text(1, 1, 33), "Carico l'interprete di Vexor ....");
+  EXPECT_EQ(attr(1, 1), 0x07);
+  EXPECT_EQ(screen().cursor_row(), 2);
+}
+
+TEST_F(CommandsTest, ProgramRunRefusals) {
+  // A name with another extension: the bell and nothing else.
+  const unsigned beeps = screen().beep_count();
+  EXPECT_EQ(run("prova.r"), Outcome::Continue);
+  EXPECT_EQ(screen().beep_count(), beeps + 1);
+  EXPECT_TRUE(ran().empty());
+  // Missing programs are run-time error 53 and nothing starts: also DIR (no command, since
+  // the table is case-sensitive) and the empty line (".bas").
+  for (const char* line : {"missing", "DIR", "", "x.bas"}) {
+    try {
+      run(line);
+      ADD_FAILURE() << line;
+    } catch (const platform::BasicError& e) {
+      EXPECT_EQ(e.code(), platform::err::kFileNotFound) << line;
+    }
+  }
+  EXPECT_TRUE(ran().empty());
+}
+
+TEST_F(CommandsTest, ExitAndColours) {
+  write_file("davo.ini", "1 2 3 4 5\r\n");
+  state.env.lines = 43;
+  run("colors");
+  EXPECT_EQ(state.env.colours, (std::array<int, 5>{1, 2, 3, 4, 5}));
+  EXPECT_EQ(screen().lines(), 43);
+  EXPECT_EQ(run("exit"), Outcome::Exit);
+  EXPECT_EQ(text(1, 1, 9), "Bye ...  ");
+  EXPECT_EQ(screen().cursor_row(), 2);
+}
+
+TEST_F(CommandsTest, ToolsAndTheirHandOver) {
+  std::vector<std::string> calls;
+  tools.compil = [&](platform::Platform&) { calls.push_back("compil"); };
+  tools.xref = [&](platform::Platform&, XrefMode m) {
+    calls.push_back(m == XrefMode::Identifiers ? "xref ids" : "xref keys");
+  };
+  tools.format = [&](platform::Platform&) { calls.push_back("format"); };
+  EXPECT_EQ(run("compil"), Outcome::Restart);
+  state.env.current_item = 5;
+  EXPECT_EQ(run("xref"), Outcome::Restart);
+  state.env.current_item = 4;
+  EXPECT_EQ(run("xref"), Outcome::Restart);
+  EXPECT_EQ(run("format extra words"), Outcome::Restart);
+  EXPECT_EQ(calls, (std::vector<std::string>{"compil", "xref ids", "xref keys", "format"}));
+  // A tool this build lacks: a notice naming it, one key, and the loop goes on.
+  console().push_key("x");
+  EXPECT_EQ(run("loe"), Outcome::Continue);
+  EXPECT_EQ(console().pending(), 0u);
+  EXPECT_NE(text(12).find("non disponibile in questa installazione: loe"), std::string::npos);
+  // A run-time error that escapes a tool still ends in the error notice, then the restart.
+  tools.compil = [](platform::Platform&) { throw platform::BasicError(61); };
+  console().push_key("x");
+  EXPECT_EQ(run("compil"), Outcome::Restart);
+  EXPECT_NE(text(12).find(state.env.message(0)), std::string::npos);
+}
+
+// The whole program on a script of keys.
+class Davo21Test : public shell_test::HeadlessFixture {
+ protected:
+  // Menu 3 item 5 is exit.
+  void exit_keys() { keys({right(), right(), up(), "\r"}); }
+};
+
+TEST_F(Davo21Test, ATwelfthWordEndsInTheErrorNoticeAndTheLoopGoesOn) {
+  write_file("davo.mnu",
+             "1\r\n\"M\"\r\n2\r\n\"dodici\",\"a b c d e f g h i j k l\"\r\n\"fine\",\"exit\"\r\n");
+  bool notice = false;
+  std::string msg0;
+  console().on_present = [&](const platform::Screen& s) {
+    if (!msg0.empty() && s.row_text(12).find(msg0) != std::string::npos &&
+        s.row_text(25).substr(76, 3) == " T ")
+      notice = true;
+  };
+  {
+    platform::Files f(dir(), shell_test::installed_data());
+    msg0 = read_message_file(f)[0];
+  }
+  keys({"\r", "\r", "k", down(), "\r", "\r"});
+  ShellExit out = run_davo21(p(), {});
+  EXPECT_EQ(out.status, 0);
+  EXPECT_EQ(out.farewell, "Bye ... \n");
+  EXPECT_TRUE(notice);
+  EXPECT_GE(screen().beep_count(), 1u);
+  EXPECT_EQ(console().pending(), 0u);
+}
+
+TEST_F(Davo21Test, AfterAToolTheMenuStartsAgainOnItsFirstItem) {
+  int compiles = 0;
+  ToolHandlers tools;
+  tools.compil = [&](platform::Platform&) { ++compiles; };
+  keys({right(), down(), "\r"});            // menu 2 item 2: compil
+  keys({"\r"});                             // after the restart: menu 1 item 1 (work)
+  console().push_text("Z\r");               // its name
+  exit_keys();
+  ShellExit out = run_davo21(p(), tools);
+  EXPECT_EQ(out.status, 0);
+  EXPECT_EQ(compiles, 1);
+  EXPECT_EQ(read_file("davo.prj"), "Z\r\n");
+}
+
+TEST_F(Davo21Test, WorkFileShowsOnTheBottomBarAndFeedsTheProgramMenu) {
+  write_file("DEMO.bas", "10 PRINT 1\r\n");
+  keys({"\r"});
+  console().push_text("DEMO\r");            // work DEMO
+  keys({right(), down(), down(), "\r"});    // menu 2 item 3: run the work program
+  keys({right(), up(), "\r"});              // from menu 2: exit
+  ShellExit out = run_davo21(p(), {});
+  EXPECT_EQ(out.status, 0);
+  ASSERT_EQ(commands().lines.size(), 1u);
+  EXPECT_EQ(commands().lines[0], "VEXOR DEMO.bas /F:10 /S:1024 /D");
+  EXPECT_EQ(read_file("davo.prj"), "DEMO\r\n");
+}
+
+}  // namespace
+}  // namespace shell
