@@ -219,10 +219,19 @@ void translate_print(CompilerState& s) {
   s.rewrite(s.i, "PRINT " + statement_list(s, 6));
 }
 
-// USING(format;list)  ->  PRINT USING format;list
+// USING(format;list)      ->  PRINT USING format;list
+// USING(#f,format;list)   ->  PRINT #f,USING format;list
+// BASIC wants the file number before USING; "PRINT USING #f,..." is a syntax error.
 void translate_using(CompilerState& s) {
   if (!closed(s)) return report_error(s, kNotWellFormed);
-  s.rewrite(s.i, "PRINT USING " + statement_list(s, 6));
+  const std::string list = statement_list(s, 6);
+  split_statement_list(s, 6);
+  if (is_file_number(s.parts[0]) && s.last_part >= 1) {
+    const size_t format = s.parts[0].size() + 1;
+    s.rewrite(s.i, "PRINT " + s.parts[0] + ",USING " + list.substr(format));
+    return;
+  }
+  s.rewrite(s.i, "PRINT USING " + list);
 }
 
 // SEEK(#f,r) PRINT(#f,x1,...)  ->  : / LSET v1$=MKS$(x1):...::PUT #f,r
