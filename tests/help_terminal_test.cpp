@@ -39,12 +39,12 @@ std::string read_file(const fs::path& p) {
 // One tmux server of its own, with one 80 x 25 window running the program.
 class Tmux {
  public:
-  Tmux(const fs::path& dir, const std::string& program)
+  Tmux(const fs::path& dir, const std::string& program, int rows = 25)
       : socket_("davo_help_test_" + std::to_string(::getpid())) {
     tmux("kill-server");
     const std::string cmd = "cd '" + dir.string() + "' && DAVO_DATA='" + kData.string() +
-                            "' TERM=xterm-256color " + program + "; echo EXIT=$?; sleep 60";
-    tmux("new-session -d -s t -x 80 -y 25 \"" + cmd + "\"");
+                            "' TERM=xterm-256color " + program + "; printf EXIT=%d $?; sleep 60";
+    tmux("new-session -d -s t -x 80 -y " + std::to_string(rows) + " \"" + cmd + "\"");
   }
   ~Tmux() { tmux("kill-server"); }
 
@@ -140,6 +140,25 @@ TEST_F(HelpTerminalTest, ColourConfigurationOnItsOwnWritesTheChosenColour) {
   // Menu takes 3 on 4 from row 12, column 42; the others are the colours that "c" took.
   EXPECT_EQ(read_file(dir_ / "davo.ini"),
             " 67           " " 112          " " 48           " " 30           " " 79 \r\n");
+}
+
+// A terminal of one line cannot show the screen: both programs wait for a larger window or
+// for the user to give up, and then leave no image file and an unchanged davo.ini.
+TEST_F(HelpTerminalTest, OneLineTerminalEndsCleanly) {
+  const fs::path hlp = kBuild / "help" / "DAVO2HLP", cfg = kBuild / "config" / "DAVO2CFG";
+  if (auto m = missing({hlp, cfg, kBuild / "data" / "davo-c.bld"}); !m.empty())
+    GTEST_SKIP() << m << " is not built";
+  const std::string ini = read_file(dir_ / "davo.ini");
+  for (const fs::path& program : {hlp, cfg}) {
+    Tmux t(dir_, program.string(), 1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    t.keys("Enter");  // would open a topic or ask to save, were the screen shown
+    t.keys("s");
+    t.keys("q");
+    ASSERT_TRUE(t.wait_for("EXIT=")) << program << ": " << t.screen();
+    EXPECT_TRUE(no_images()) << program;
+    EXPECT_EQ(read_file(dir_ / "davo.ini"), ini) << program;
+  }
 }
 
 TEST_F(HelpTerminalTest, FromTheShellHelpAndBackThenColoursAndBackInTheNewColours) {
