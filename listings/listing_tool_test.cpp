@@ -298,6 +298,8 @@ struct FailureCase {
   std::string source;
   bool asks_device;  // whether the failure comes after the device prompt
   int polls;         // keyboard polls before the failure (each reads a key)
+  const char* device;
+  const char* printer;  // the print command of LPT1: ("" none)
   int message;
   std::string detail;  // what is put into the message
 };
@@ -313,7 +315,8 @@ TEST_P(ListingToolFailure, MessageOnTheScreenAndAWait) {
   }
   if (!c.source.empty()) write_file(std::string(c.work) + ".r", c.source);
   work_file(c.work);
-  if (c.asks_device) console().push_text("OUT.PRN\r");
+  p().files->set_print_command(c.printer);
+  if (c.asks_device) console().push_text(std::string(c.device) + "\r");
   for (int k = 0; k < c.polls; ++k) keys({"z"});
   keys({"k"});
   const unsigned beeps = screen().beep_count();
@@ -338,13 +341,20 @@ std::string sixty_statements() {
 INSTANTIATE_TEST_SUITE_P(
     Cases, ListingToolFailure,
     ::testing::Values(
-        FailureCase{"XrefShortKeyDat", true, false, "DEMO", kDemo, false, 0, 4, ""},
-        FailureCase{"XrefMissingSource", true, true, "NOPE", "", true, 0, 5, "NOPE.r"},
-        FailureCase{"FormatMissingSource", false, true, "NOPE", "", true, 0, 5, "NOPE.r"},
-        FailureCase{"XrefSixtyStatements", true, true, "DEMO", sixty_statements(), true, 1, 3,
-                    " 9"},
+        FailureCase{"XrefShortKeyDat", true, false, "DEMO", kDemo, false, 0, "", "", 4, ""},
+        FailureCase{"XrefMissingSource", true, true, "NOPE", "", true, 0, "OUT.PRN", "", 5,
+                    "NOPE.r"},
+        FailureCase{"FormatMissingSource", false, true, "NOPE", "", true, 0, "OUT.PRN", "", 5,
+                    "NOPE.r"},
+        FailureCase{"XrefSixtyStatements", true, true, "DEMO", sixty_statements(), true, 1,
+                    "OUT.PRN", "", 3, " 9"},
         FailureCase{"FormatSixtyStatements", false, true, "DEMO", sixty_statements(), true, 1,
-                    3, " 9"}),
+                    "OUT.PRN", "", 3, " 9"},
+        // No printer: the device does not open. A printer that fails: a device fault.
+        FailureCase{"FormatNoPrinter", false, true, "DEMO", kDemo, true, 0, "LPT1:", "", 5,
+                    "DEMO.r"},
+        FailureCase{"XrefPrinterFault", true, true, "DEMO", kDemo, true, 1, "lpt2:", "false",
+                    3, " 25"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The shell hands over by the menu item: number 5 lists identifiers, any other keywords.
