@@ -31,7 +31,6 @@ constexpr int kMsgRuntime = 3, kMsgTables = 4, kMsgOpen = 5;
 constexpr int kMsgProgress = 22, kMsgErrorsNotice = 26;
 constexpr int kRuntimeNumberPosition = 18, kOpenNamePosition = 9;
 constexpr int kProgressNamePosition = 27;
-constexpr int kTempReadChannel = 11;
 
 bool starts(std::string_view t, std::string_view p) { return t.substr(0, p.size()) == p; }
 bool ends(std::string_view t, std::string_view p) {
@@ -134,34 +133,30 @@ struct Driver {
     }
   }
 
-  void load() {
-    files.open(kTempReadChannel, request.temp_name, platform::OpenMode::Input);
+  void load(const std::vector<std::string>& lines) {
     std::vector<std::string> statements(1);
     std::vector<int> columns;
-    size_t line_index = 0;
     if (request.track_origins) s.origins.assign(1, CompilerState::Origin{});  // entry 0
-    while (!files.eof(kTempReadChannel)) {
-      std::string line = files.line_input(kTempReadChannel);
+    for (size_t line_index = 0; line_index < lines.size(); ++line_index) {
       size_t before = statements.size();
       columns.clear();
-      split_line(statements, line, SplitMode::Compile,
-                 request.track_origins ? &columns : nullptr);
-      if (statements.size() - 1 > static_cast<size_t>(kMaxStatements)) fatal_runtime(9);
+      // More than 2500 statements overflow the source array.
+      if (!split_line(statements, lines[line_index], SplitMode::Compile,
+                      request.track_origins ? &columns : nullptr, kMaxStatements))
+        fatal_runtime(9);
       if (request.track_origins) {
         LineOrigin o = line_index < line_origins.size() ? line_origins[line_index] : LineOrigin{};
         for (size_t k = before; k < statements.size(); ++k)
           s.origins.push_back({o.file, o.line, columns[k - before]});
       }
-      ++line_index;
     }
-    files.close(kTempReadChannel);
     s.n = static_cast<int>(statements.size()) - 1;
     for (int k = 1; k <= s.n; ++k) s.src[k] = statements[k];
     s.loaded = std::move(statements);
     if (request.track_origins) {
       // The end-of-source report carries the number n+1: point it at the last line.
-      CompilerState::Origin last{0, static_cast<int>(line_origins.empty() ? 1 : line_origins.back().line), 1};
-      if (!line_origins.empty()) last.file = line_origins.back().file;
+      CompilerState::Origin last{0, 1, 1};
+      if (!line_origins.empty()) last = {line_origins.back().file, line_origins.back().line, 1};
       s.origins.push_back(last);
     }
   }
@@ -229,10 +224,12 @@ struct Driver {
       phase = Phase::Tables;
       load_tables(s, files);
       phase = Phase::Expansion;
-      expand_includes(s, files, request.temp_name, request.track_origins ? &line_origins : nullptr,
-                      request.track_origins ? &s.origin_files : nullptr);
+      std::vector<std::string> lines =
+          expand_includes(s, files, request.temp_name,
+                          request.track_origins ? &line_origins : nullptr,
+                          request.track_origins ? &s.origin_files : nullptr);
       phase = Phase::Other;
-      load();
+      load(lines);
       screen("", true);
       return walk_and_finish();
     } catch (const OpenFailure& e) {

@@ -1,14 +1,14 @@
 // Include expansion. Each nesting level has its own input channel (at most nine files are
 // open at once); the directive must start in the first column and names the file between
 // double quotes. At depth 8 the directive line is copied unchanged, and the walk later
-// rejects it as an unrecognised directive.
+// rejects it as an unrecognised directive. The expanded lines are written to the
+// temporary file and handed to the loader as they are (the same lines it would read back).
 #include "compiler/include_expansion.h"
 
 namespace compiler {
 
 namespace {
 
-constexpr int kTempChannel = 10;
 constexpr int kFirstInputChannel = 1;  // depth d reads on channel 1 + d
 constexpr int kDeepest = kMaxIncludes - 1;
 const char kIncludePrefix[] = "!$INCLUDE=";
@@ -19,6 +19,7 @@ struct Expansion {
   platform::Files& files;
   std::vector<LineOrigin>* origins;
   std::vector<std::string>* names;
+  std::vector<std::string> lines;
 
   void read_file(int depth) {
     const std::string& name = s.includes[depth];
@@ -44,7 +45,7 @@ struct Expansion {
         read_file(depth + 1);
         s.include_depth = depth;
       } else {
-        files.print_line(kTempChannel, line);
+        lines.push_back(std::move(line));
         if (origins != nullptr) origins->push_back({file_index, line_number});
       }
     } while (!files.eof(channel));
@@ -54,13 +55,27 @@ struct Expansion {
 
 }  // namespace
 
-void expand_includes(CompilerState& s, platform::Files& files, const std::string& temp_name,
-                     std::vector<LineOrigin>* origins, std::vector<std::string>* file_names) {
+std::vector<std::string> expand_includes(CompilerState& s, platform::Files& files,
+                                         const std::string& temp_name,
+                                         std::vector<LineOrigin>* origins,
+                                         std::vector<std::string>* file_names) {
   s.include_depth = 0;
   s.includes[0] = s.source_name;
-  files.open(kTempChannel, temp_name, platform::OpenMode::Output);
-  Expansion{s, files, origins, file_names}.read_file(0);
-  files.close(kTempChannel);
+  // Created empty first, as the copy begins; written at once when the copy is complete (a
+  // line at a time would cost one system call per line).
+  files.write_all(temp_name, "", platform::Encoding::Utf8);
+  Expansion expansion{s, files, origins, file_names, {}};
+  expansion.read_file(0);
+  std::string text;
+  size_t size = 0;
+  for (const std::string& l : expansion.lines) size += l.size() + 2;
+  text.reserve(size);
+  for (const std::string& l : expansion.lines) {
+    text += l;
+    text += "\r\n";
+  }
+  files.write_all(temp_name, text, platform::Encoding::Utf8);
+  return std::move(expansion.lines);
 }
 
 }  // namespace compiler

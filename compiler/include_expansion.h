@@ -29,9 +29,10 @@ struct LineOrigin {
   int line = 0;
 };
 
-// Writes the expanded source into `temp_name`. When `origins` is given it receives one
-// entry per line written, and `file_names` the names those entries point into.
-void expand_includes(CompilerState& s, platform::Files& files, const std::string& temp_name,
+// Writes the expanded source into `temp_name` and gives back its lines, which are what the
+// loader splits. When `origins` is given it receives one entry per line, and `file_names`
+// the names those entries point into.
+std::vector<std::string> expand_includes(CompilerState& s, platform::Files& files, const std::string& temp_name,
                      std::vector<LineOrigin>* origins = nullptr,
                      std::vector<std::string>* file_names = nullptr);
 

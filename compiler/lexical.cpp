@@ -243,8 +243,10 @@ void classify_tokens(CompilerState& s) {
     // The word right after PROCEDURE names the procedure being defined, not a use of it.
     bool header_name = j == 2 && s.tokens[1] == "PROCEDURE";
     int k = 0;
-    for (int e = 1; e <= kKeywords && k == 0; ++e)
-      if (s.keywords[e] == t) k = e;
+    for (int e = 1; e <= kKeywords && k == 0; ++e) {
+      const std::string& w = s.keywords[e];
+      if (w.size() == t.size() && w[0] == t[0] && w == t) k = e;
+    }
     if (k > 0) {
       if (j == 1) s.keyword = k;
       if (j > 1 && k <= kFirstOnlyLast) {

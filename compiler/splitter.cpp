@@ -19,16 +19,18 @@ bool one_of(std::string_view w, std::initializer_list<std::string_view> words) {
 
 class LineSplitter {
  public:
-  LineSplitter(std::vector<std::string>& statements, std::vector<int>* columns)
-      : statements_(statements), columns_(columns) {
+  LineSplitter(std::vector<std::string>& statements, std::vector<int>* columns, size_t limit)
+      : statements_(statements), columns_(columns), limit_(limit) {
     if (statements_.empty()) statements_.emplace_back();
   }
+
+  bool overflow() const { return overflow_; }
 
   void run(const std::string& line, SplitMode mode) {
     const std::string text = line + " ";
     size_t start = 0;
     bool quote = false;
-    for (size_t p = 0; p < text.size(); ++p) {
+    for (size_t p = 0; p < text.size() && !overflow_; ++p) {
       const char c = text[p];
       if (c == '"') quote = !quote;
       if (quote) continue;
@@ -90,20 +92,28 @@ class LineSplitter {
   }
 
   void add(std::string text, size_t start) {
+    if (statements_.size() > limit_) {  // entry 0 plus `limit_` statements already
+      overflow_ = true;
+      return;
+    }
     statements_.push_back(std::move(text));
     if (columns_ != nullptr) columns_->push_back(static_cast<int>(start) + 1);
   }
 
   std::vector<std::string>& statements_;
   std::vector<int>* columns_;
+  size_t limit_;
   bool join_ = false;
+  bool overflow_ = false;
 };
 
 }  // namespace
 
-void split_line(std::vector<std::string>& statements, const std::string& line, SplitMode mode,
-                std::vector<int>* columns) {
-  LineSplitter(statements, columns).run(line, mode);
+bool split_line(std::vector<std::string>& statements, const std::string& line, SplitMode mode,
+                std::vector<int>* columns, size_t limit) {
+  LineSplitter splitter(statements, columns, limit);
+  splitter.run(line, mode);
+  return !splitter.overflow();
 }
 
 }  // namespace compiler

@@ -75,6 +75,13 @@ TEST(Splitter, ReportsTheColumnOfEachNewStatement) {
   EXPECT_EQ(out.back(), "X=1 AND C");
 }
 
+TEST(Splitter, StopsAtTheLimit) {
+  Statements out(1);
+  EXPECT_TRUE(split_line(out, "A B C", SplitMode::Compile, nullptr, 3));
+  EXPECT_FALSE(split_line(out, "D E", SplitMode::Compile, nullptr, 3));
+  EXPECT_EQ(out.size(), 4u);
+}
+
 TEST(Splitter, JoiningWordOnTheFirstLineGoesIntoEntryZero) {
   Statements out(1);
   split_line(out, "TO 10", SplitMode::Compile);
