@@ -1,0 +1,200 @@
+// Tests of work, dir, del, ren, and the copy of type (with the pager) and print, with
+// their failures going to the general error handler.
+#include "shell/file_commands.h"
+
+#include <gtest/gtest.h>
+
+#include "shell/commands.h"
+#include "shell/shell_test_support.h"
+
+namespace shell {
+namespace {
+
+class FileCommandsTest : public shell_test::HeadlessFixture {
+ protected:
+  void SetUp() override {
+    HeadlessFixture::SetUp();
+    env = environment_setup(p());
+  }
+  static std::string numbered(int n, const char* eol) {
+    std::string s;
+    for (int i = 1; i <= n; ++i) s += "riga " + std::to_string(i) + eol;
+    return s;
+  }
+  // The code of a failing command, after the handler has run as the loop runs it.
+  int failure_of(const std::function<void()>& command) {
+    try {
+      command();
+    } catch (const platform::BasicError& e) {
+      console().push_key("k");
+      general_error(p(), env);
+      return e.code();
+    }
+    return 0;
+  }
+  // Keys typed while a copy runs are read by its Esc poll, so the script answers each
+  // pause and the key marker only when it shows (and counts the answers).
+  void answer_when_asked() {
+    more_ = marker_ = false;
+    console().on_present = [this](const platform::Screen& s) {
+      const bool more = s.row_text(s.lines()).rfind("----- More ------", 0) == 0;
+      const bool marker = s.row_text(s.lines()).substr(76, 3) == " T ";
+      if (more && !more_) {
+        pauses.emplace_back(s.row_text(1).substr(0, 7), s.row_text(23).substr(0, 7));
+        console().push_key("p");
+      }
+      if (marker && !marker_) {
+        ++markers;
+        console().push_key("m");
+      }
+      more_ = more;
+      marker_ = marker;
+    };
+  }
+  Environment env;
+  std::vector<std::pair<std::string, std::string>> pauses;  // first and last text rows
+  int markers = 0;
+
+ private:
+  bool more_ = false, marker_ = false;
+};
+
+TEST_F(FileCommandsTest, WorkRecordsTheNameInDavoPrj) {
+  work_command(p(), env, "DEMO");
+  EXPECT_EQ(env.work_file, "DEMO");
+  EXPECT_EQ(read_file("davo.prj"), "DEMO\r\n");
+  EXPECT_EQ(read_work_file(*p().files), "DEMO");
+  work_command(p(), env, "");
+  EXPECT_EQ(env.work_file, "");
+  EXPECT_EQ(read_file("davo.prj"), "\r\n");
+  EXPECT_EQ(read_work_file(*p().files), "");
+}
+
+TEST_F(FileCommandsTest, DirListsThePatternAndWaits) {
+  write_file("uno.r", "x");
+  write_file("due.r", "x");
+  write_file("tre.txt", "x");
+  console().push_key("k");
+  dir_command(p(), "*.r");
+  EXPECT_EQ(console().pending(), 0u);
+  EXPECT_EQ(text(1, 1, 31), " Volume in drive C has no label");
+  EXPECT_EQ(text(4, 1, 5), "due.r");
+  EXPECT_EQ(text(5, 1, 5), "uno.r");
+  EXPECT_EQ(text(6).find("2 file(s)"), 8u);
+  EXPECT_EQ(text(25, 77, 79), " T ");
+  console().push_key("k");
+  dir_command(p(), "");  // "*.*"
+  EXPECT_EQ(text(5, 1, 7), "tre.txt");
+}
+
+TEST_F(FileCommandsTest, DelAndRen) {
+  write_file("a.tmp", "1");
+  write_file("b.tmp", "2");
+  write_file("keep.r", "3");
+  del_command(p(), env, "*.tmp");
+  EXPECT_FALSE(exists("a.tmp"));
+  EXPECT_FALSE(exists("b.tmp"));
+  EXPECT_TRUE(exists("keep.r"));
+  ren_command(p(), env, "keep.r", "kept.r");
+  EXPECT_EQ(read_file("kept.r"), "3");
+  EXPECT_FALSE(exists("keep.r"));
+
+  // Missing arguments: the argument-error notice, two keys.
+  for (auto call : std::initializer_list<std::function<void()>>{
+           [&] { del_command(p(), env, ""); }, [&] { ren_command(p(), env, "kept.r", ""); },
+           [&] { ren_command(p(), env, "", "x"); }}) {
+    keys({"1", "2", "3"});
+    call();
+    EXPECT_EQ(console().pending(), 1u);
+    while (console().pending()) (void)p().inkey();
+  }
+  EXPECT_TRUE(exists("kept.r"));
+}
+
+TEST_F(FileCommandsTest, FailuresGoToTheErrorNotice) {
+  write_file("a.r", "1");
+  write_file("b.r", "2");
+  namespace err = platform::err;
+  EXPECT_EQ(failure_of([&] { del_command(p(), env, "nothing.r"); }), err::kFileNotFound);
+  EXPECT_EQ(failure_of([&] { ren_command(p(), env, "nothing.r", "x.r"); }), err::kFileNotFound);
+  EXPECT_EQ(failure_of([&] { ren_command(p(), env, "a.r", "b.r"); }), err::kFileAlreadyExists);
+  EXPECT_EQ(read_file("b.r"), "2");  // nothing was overwritten
+  EXPECT_EQ(failure_of([&] { copy_command(p(), env, "nothing.r", kScreenDevice); }),
+            err::kFileNotFound);
+  p().files->set_print_command("");  // no printer
+  EXPECT_EQ(failure_of([&] { copy_command(p(), env, "a.r", kPrinterDevice); }), err::kDeviceFault);
+  // The handler closed what the failed copy had opened.
+  EXPECT_FALSE(p().files->is_open(1));
+  EXPECT_FALSE(p().files->is_open(2));
+  EXPECT_NE(text(12).find(env.message(0)), std::string::npos);
+  EXPECT_EQ(console().pending(), 0u);
+}
+
+TEST_F(FileCommandsTest, TypeOfSixtyLinesPausesTwice) {
+  write_file("long.txt", numbered(60, "\r\n"));
+  answer_when_asked();
+  copy_command(p(), env, "long.txt", kScreenDevice);
+  EXPECT_EQ(console().pending(), 0u);
+  EXPECT_EQ(markers, 1);
+  ASSERT_EQ(pauses.size(), 2u);
+  EXPECT_EQ(pauses[0], std::make_pair(std::string("riga 1 "), std::string("riga 23")));
+  EXPECT_EQ(pauses[1], std::make_pair(std::string("riga 24"), std::string("riga 46")));
+  EXPECT_EQ(text(1, 1, 7), "riga 47");
+  EXPECT_EQ(text(14, 1, 7), "riga 60");
+  EXPECT_EQ(text(15, 1, 7), "       ");
+  EXPECT_EQ(text(25, 77, 79), " T ");
+  EXPECT_EQ(attr(1, 1), 31);  // Menu
+}
+
+TEST_F(FileCommandsTest, TypeShowsLfAndCrLfFilesOneLinePerRow) {
+  for (const char* eol : {"\n", "\r\n", "\r"}) {
+    write_file("t.txt", numbered(3, eol));
+    answer_when_asked();
+    copy_command(p(), env, "t.txt", kScreenDevice);
+    EXPECT_EQ(text(1, 1, 8), "riga 1  ") << int(eol[0]);
+    EXPECT_EQ(text(2, 1, 8), "riga 2  ");
+    EXPECT_EQ(text(3, 1, 8), "riga 3  ");
+    EXPECT_EQ(text(4, 1, 8), "        ");
+  }
+}
+
+TEST_F(FileCommandsTest, EscStopsTheCopyAtOnce) {
+  write_file("long.txt", numbered(60, "\n"));
+  keys({"\x1b", "k"});
+  copy_command(p(), env, "long.txt", kScreenDevice);
+  EXPECT_EQ(console().pending(), 0u);
+  EXPECT_EQ(text(1, 1, 7), "riga 1 ");
+  EXPECT_EQ(text(2, 1, 7), "       ");
+  EXPECT_EQ(text(25, 77, 79), " T ");
+}
+
+TEST_F(FileCommandsTest, TypeWithoutANameNeedsThreeKeys) {
+  keys({"1", "2", "3", "4"});
+  copy_command(p(), env, "", kScreenDevice);
+  EXPECT_EQ(console().pending(), 1u);
+}
+
+TEST_F(FileCommandsTest, PrintSendsTheFileToThePrinterAndLeavesTheScreenEmpty) {
+  const std::string text_in = "prima riga\r\nseconda\r\n";
+  write_file("p.txt", text_in);
+  const std::string out = (dir() / "printed.txt").string();
+  p().files->set_print_command("tee " + out);
+  answer_when_asked();
+  copy_command(p(), env, "p.txt", kPrinterDevice);
+  EXPECT_EQ(read_file("printed.txt"), text_in);
+  EXPECT_EQ(text(1), std::string(80, ' '));
+  EXPECT_EQ(attr(1, 1), 31);
+  EXPECT_EQ(text(25, 77, 79), " T ");
+  EXPECT_EQ(markers, 1);
+  EXPECT_TRUE(pauses.empty());  // the screen row does not move: no pager
+}
+
+TEST_F(FileCommandsTest, PrinterThatFailsIsADeviceFault) {
+  write_file("p.txt", "x\r\n");
+  p().files->set_print_command("false");
+  EXPECT_EQ(failure_of([&] { copy_command(p(), env, "p.txt", kPrinterDevice); }),
+            platform::err::kDeviceFault);
+}
+
+}  // namespace
+}  // namespace shell
