@@ -102,7 +102,9 @@ class ColourConfig {
       } else if (key.size() == 1 && key[0] == platform::key::kEsc) {
         return false;
       } else if (key.size() == 1 && key[0] == platform::key::kEnter) {
-        if (ask(kSaveMessage) == 'n') return false;
+        // Esc is taken as "no" too: Esc never changes davo.ini, whenever it is pressed.
+        const char answer = ask(kSaveMessage);
+        if (answer == 'n' || answer == platform::key::kEsc) return false;
         current_ = new_;
         write_ini(*p_.files, current_);
         return true;

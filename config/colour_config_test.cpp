@@ -198,6 +198,7 @@ TEST_F(ColourConfigTest, SaveQuestionAnsweredNoAndEscLeaveDavoIniAlone) {
   const fs::file_time_type before = fs::last_write_time(dir_ / "davo.ini");
   for (auto keys : {std::vector<std::string>{"b", "s", "\r", "n"},
                     std::vector<std::string>{"c", "\r", "N"},
+                    std::vector<std::string>{"b", "n", "\r", "\x1b"},
                     std::vector<std::string>{ext(80), "m", "s", "\x1b"}}) {
     EXPECT_FALSE(run_keys(keys));
     EXPECT_EQ(ini(), kStartIni);
@@ -244,6 +245,11 @@ TEST_F(ColourConfigTest, FailuresEndTheProgramAndLeaveDavoIniAsItWas) {
     EXPECT_EQ(e.code(), platform::err::kFileNotFound);
     EXPECT_NE(std::string(e.what()).find(kColourPicture), std::string::npos);
   }
+  EXPECT_EQ(ini(), kStartIni);
+  // A picture that is no screen image.
+  write(kColourPicture, "GIF89a");
+  hp_->console = platform::HeadlessConsole();
+  EXPECT_THROW(run_keys({"\r", "s"}), platform::BasicError);
   EXPECT_EQ(ini(), kStartIni);
   // A davo.ini that cannot be written: the scratch name is taken by a folder.
   write(kColourPicture, picture_image(description(), false));

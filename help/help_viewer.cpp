@@ -3,6 +3,7 @@
 // finds its own screen and no image file stays behind.
 #include "help/help_viewer.h"
 
+#include <algorithm>
 #include <cctype>
 
 #include "platform/basic_error.h"
@@ -52,6 +53,13 @@ Event to_event(const std::string& key) {
   return Event::None;
 }
 
+int topic_count_of(const std::vector<std::string>& titles) {
+  int n = 0;
+  for (char c : titles.empty() ? std::string() : titles[0])
+    if (c >= '0' && c <= '9') n = n * 10 + (c - '0');
+  return std::min(n, int(titles.size()) - 1);
+}
+
 void remove_images(platform::Files& files) {
   for (const char* name : {kFoundScreenImage, screenlib::kHelpImage})
     if (files.exists(name)) files.kill(name);
@@ -62,6 +70,8 @@ void choice_loop(platform::Platform& p, screenlib::MouseDriver& mouse,
                  const std::vector<std::string>& titles, int line_count) {
   const int menu = settings.colours[kMenu], barre = settings.colours[kBarre];
   std::vector<std::string> text_lines;
+  // The list's length is the number held in element 0 of the titles.
+  const int topic_count = std::max(1, topic_count_of(titles));
   int topic = 1;
   for (;;) {
     paint_row(p, topic + kBoxTop, barre);
@@ -92,11 +102,11 @@ void choice_loop(platform::Platform& p, screenlib::MouseDriver& mouse,
         return;
       case Event::Down:
         paint_row(p, topic + kBoxTop, menu);
-        topic = topic % kTopicCount + 1;
+        topic = topic % topic_count + 1;
         break;
       case Event::Up:
         paint_row(p, topic + kBoxTop, menu);
-        topic = topic == 1 ? kTopicCount : topic - 1;
+        topic = topic == 1 ? topic_count : topic - 1;
         break;
       case Event::None:
         break;
