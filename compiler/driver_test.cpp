@@ -10,6 +10,7 @@
 
 #include "compiler/compile_for_test.h"
 #include "compiler/core_test_fixture.h"
+#include "compiler/errors.h"
 #include "compiler/output.h"
 #include "compiler/tables.h"
 
@@ -362,6 +363,48 @@ TEST(OutputName, DropsTheLastTwoCharacters) {
   EXPECT_EQ(output_name("DEMO.r"), "DEMO.BAS");
   EXPECT_EQ(output_name("a.r"), "a.BAS");
   EXPECT_EQ(output_name(""), ".BAS");
+}
+
+}  // namespace
+}  // namespace compiler
+
+namespace compiler {
+namespace {
+
+// Bad input: the compiler ends with an error or a fatal message, never a crash or a hang,
+// and writes no program.
+TEST(BadInput, TenMegabyteSourceOverflowsTheSourceArray) {
+  std::string src = "PROGRAM X\nBEGIN\n";
+  while (src.size() < 10'000'000) src += "A=1 B=2 C=3 D=4 E=5 F=6 G=7 H=8\n";
+  TestCompile r = compile_for_test(src + "END PROGRAM\n");
+  EXPECT_EQ(r.outcome.kind, CompileOutcome::Fatal);
+  EXPECT_EQ(r.outcome.fatal_number, 9);
+  EXPECT_EQ(r.basic, "");
+}
+
+TEST(BadInput, LineOfAHundredThousandCharacters) {
+  for (char c : {'A', 'a', '(', '"'}) {
+    // "AAA..." has no "=", the others are bad characters, an open bracket or string.
+    TestCompile r = compile_for_test("PROGRAM X\nBEGIN\n" + std::string(c == 'A' ? "" : "X=") +
+                                     std::string(100'000, c) + "\nEND PROGRAM\n");
+    EXPECT_NE(r.outcome.kind, CompileOutcome::Written) << c;
+    EXPECT_EQ(r.basic, "") << c;
+    // At most kReportsPerStatement reports of the long statement are printed.
+    EXPECT_LT(r.report.size(), (kReportsPerStatement + 2) * 100'100u) << c;
+  }
+}
+
+TEST(BadInput, BinaryJunk) {
+  uint32_t seed = 12345;
+  auto next = [&] { return seed = seed * 1103515245u + 12345u; };
+  for (int round = 0; round < 20; ++round) {
+    std::string junk;
+    for (int k = 0; k < 20'000; ++k) junk += static_cast<char>(next() >> 24);
+    TestCompile bare = compile_for_test(junk);
+    EXPECT_EQ(bare.basic, "");
+    TestCompile framed = compile_for_test("PROGRAM X\nBEGIN\n" + junk + "\nEND PROGRAM\n");
+    EXPECT_EQ(framed.basic, "");
+  }
 }
 
 }  // namespace
