@@ -1,7 +1,8 @@
 // The formatted listing's statement rules, page counting and page headers. Each statement
 // is matched against a fixed table of openers and closers (first match wins); the level
-// moves by three, and the page count follows what an 80-column printer would use, so that
-// form feeds fall before the 60th line and the screen pauses before its last row.
+// moves by three, and the page count follows what an 80-column printer would use (wrapped
+// lines, empty lines, a top margin of two), so that a form feed comes once a page passes 60
+// counted lines and the screen pauses before its last row.
 #include "listings/format.h"
 
 #include <utility>

@@ -52,8 +52,6 @@ class FormatWriter {
   int page_lines_ = 0;
 };
 
-class SourceLines;
-
 // Lists the whole source of an open input channel. False when Esc stopped it. A failed
 // line read: ListingFailure 5; a line of more than 50 statements or a failing device:
 // ListingFailure 3.

@@ -1,6 +1,7 @@
 // The cross-reference table: recording each listed token against its line, and writing the
-// 80-column box-drawn table with its screen pauses. The tool's frame (device, chooser,
-// failures) is in listing_tool.cpp; this file knows nothing of menus or keys.
+// 80-column box-drawn table with its screen pauses through the output and console
+// interfaces. The tool's frame (device, chooser, failures) is listing_tool.cpp; run_xref at
+// the end of this file puts the two together.
 #include "listings/xref.h"
 
 #include "listings/listing_tool.h"
