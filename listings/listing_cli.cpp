@@ -93,11 +93,12 @@ int run_listing_cli(ListingMode mode, const std::string& file, std::ostream& out
 }
 
 const char* listing_cli_help() {
-  return "  --xref FILE.r           cross-reference of the program's own names on stdout\n"
-         "  --xref-keywords FILE.r  cross-reference of the keywords and predefined names\n"
-         "  --format FILE.r         the indented listing with its page headers\n"
-         "                          (the bytes the tools write to OUT.PRN; exit status 0,\n"
-         "                          or 2 with message 3, 4 or 5 on stderr)\n";
+  return "Listings (the bytes the xref and format tools write to OUT.PRN: UTF-8, CR LF, form\n"
+         "feeds), on standard output:\n"
+         "  davoc --xref FILE.r           the program's own names with their line numbers\n"
+         "  davoc --xref-keywords FILE.r  the keywords and predefined names it uses\n"
+         "  davoc --format FILE.r         the listing indented by its blocks, with page headers\n"
+         "Exit status 0, or 2 with message 3, 4 or 5 of davo.msg on standard error.\n";
 }
 
 }  // namespace listings

@@ -23,7 +23,7 @@ int run_listing_cli(ListingMode mode, const std::string& file, platform::Files& 
 int run_listing_cli(ListingMode mode, const std::string& file, std::ostream& out,
                     std::ostream& err);
 
-// The lines for davoc's --help.
+// The paragraph for davoc's --help.
 const char* listing_cli_help();
 
 }  // namespace listings
