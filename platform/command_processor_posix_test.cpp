@@ -132,18 +132,20 @@ TEST_F(CommandTest, SiblingGetsArgumentsAndTheScreenImage) {
          "cp \"$DAVO_SCREEN\" screen.bld\n"
          "pwd > where.txt\n"
          "exit 3\n");
+  fs::create_directory(dir_ / "tmp");
+  setenv("TMPDIR", (dir_ / "tmp").c_str(), 1);
   HeadlessPlatform h(dir_);
   h.p.screen.locate(2, 1);
   h.p.screen.print("handed over");
   PosixCommandProcessor cp(h.p, dir_ / "bin");
   EXPECT_EQ(cp.run("DAVO2HLP 25 'x y'"), 3);
+  unsetenv("TMPDIR");
   EXPECT_EQ(read(dir_ / "args.txt"), "25|'x|y'|");
   EXPECT_EQ(read(dir_ / "screen.bld"), h.p.screen.save_image());
   EXPECT_EQ(read(dir_ / "where.txt"), dir_.string() + "\n");  // runs in the Files folder
   EXPECT_EQ(h.console.suspends(), 1);
   // The temporary image is gone after the child's end.
-  for (auto& e : fs::directory_iterator(fs::temp_directory_path()))
-    EXPECT_EQ(e.path().filename().string().find("davo-screen-"), std::string::npos);
+  EXPECT_TRUE(fs::is_empty(dir_ / "tmp"));
 
   // The child's side: the image comes back onto a fresh Screen, with its line count.
   Screen big;

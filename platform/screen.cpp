@@ -68,6 +68,12 @@ void Screen::scroll_up() {
   row_ = lines_;
 }
 
+// TAB: blanks up to the next of the tab stops 9, 17, ... 73 (past it: the next line).
+void Screen::tab() {
+  do put_glyph(' ');
+  while (col_ <= kColumns && (col_ - 1) % 8 != 0);
+}
+
 void Screen::put_glyph(uint8_t ch) {
   if (col_ > kColumns) newline();
   cells_[(row_ - 1) * kColumns + (col_ - 1)] = Cell{ch, current_attr()};
@@ -81,6 +87,8 @@ void Screen::print(std::string_view text) {
       newline();
     else if (ch == 7)
       beep();
+    else if (ch == 9)
+      tab();
     else
       put_glyph(ch);
   }

@@ -43,7 +43,8 @@ class Screen {
   void cls();  // blanks in the current colours, cursor to 1,1
 
   // --- output --------------------------------------------------------------------------
-  // PRINT text; CR (13) ends the line, LF (10) moves down, BEL (7) beeps; other bytes are
+  // PRINT text; CR (13) and LF (10) end the line, BEL (7) beeps, TAB (9) moves to the
+  // next tab stop (every 8 columns) with blanks; other bytes, control codes included, are
   // glyphs. Output past column 80 wraps; a line end on the last row scrolls the screen up.
   void print(std::string_view text);
   void print_line(std::string_view text);  // PRINT text (with the line end)
@@ -84,6 +85,7 @@ class Screen {
 
  private:
   void put_glyph(uint8_t ch);
+  void tab();
   void scroll_up();
 
   std::array<Cell, kColumns * kMaxLines> cells_{};

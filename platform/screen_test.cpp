@@ -68,6 +68,10 @@ TEST_F(ScreenTest, LineEndsAndBell) {
   EXPECT_EQ(row(2), "cd");
   EXPECT_EQ(row(3), "ef");
   EXPECT_EQ(s.beep_count(), 1u);
+  s.cls();
+  s.print("a\tb\x01\t\tc");
+  EXPECT_EQ(row(1), "a       b\x01" + std::string(14, ' ') + "c");
+  EXPECT_EQ(s.cursor_col(), 26);
 }
 
 TEST_F(ScreenTest, ScrollFillsTheNewRowInTheCurrentColours) {
