@@ -10,6 +10,7 @@
 #include <iterator>
 
 #include "config/picture.h"
+#include "help/settings_files.h"
 #include "platform/basic_error.h"
 #include "platform/headless.h"
 
@@ -312,6 +313,27 @@ TEST(PictureTest, MalformedDescriptionNamesTheLine) {
     } catch (const PictureError& e) {
       EXPECT_NE(std::string(e.what()).find(c.line), std::string::npos) << e.what();
     }
+  }
+}
+
+}  // namespace
+}  // namespace config
+
+namespace config {
+namespace {
+
+// The installation's messages must fit the places the picture leaves for them: the key
+// messages left of the column of new colours, the questions on one row.
+TEST(InstalledMessagesTest, FitTheirPlacesOnThePicture) {
+  platform::Files files(std::filesystem::path(DAVO_SOURCE_DIR) / "data");
+  const std::vector<std::string> messages = help::read_messages(files);
+  for (int m = kFirstKeyMessage; m < kFirstKeyMessage + kKeyMessages; ++m) {
+    EXPECT_FALSE(messages[m].empty()) << m;
+    EXPECT_LT(int(messages[m].size()), kNewColumn) << m;
+  }
+  for (int m : {kSaveMessage, kBrightMessage}) {
+    EXPECT_FALSE(messages[m].empty()) << m;
+    EXPECT_LE(int(messages[m].size()), platform::kColumns) << m;
   }
 }
 

@@ -146,13 +146,18 @@ TEST_F(HelpViewerTest, LeftClickOnRowEightOpensTopicFive) {
 
 TEST_F(HelpViewerTest, EnterOpensTheSelectedTopicAndTheListComesBack) {
   std::vector<std::string> firsts;
-  hp_->console.on_present = [&](const platform::Screen& s) { firsts.push_back(s.row_text(2)); };
+  int last_highlight = 0;
+  hp_->console.on_present = [&](const platform::Screen& s) {
+    firsts.push_back(s.row_text(2));
+    last_highlight = highlighted(s);
+  };
   hp_->console.push_keys({ext(80), ext(80), "\r", ext(81), "\x1b", ext(80), "\x1b"});
   run(p());
   // The window showed topic 3; afterwards the list is back with topic 4 highlighted.
   bool showed = false;
   for (auto& r : firsts) showed |= r.substr(0, 22) == "Testo dell'argomento 3";
   EXPECT_TRUE(showed);
+  EXPECT_EQ(last_highlight, 4);
   expect_screen_found_and_no_images();
 }
 
