@@ -218,6 +218,20 @@ TEST_F(HelpViewerTest, MissingOrMalformedSettingsFailBeforeTheScreenIsTouched) {
   }
 }
 
+TEST_F(HelpViewerTest, ScreenThatCannotBeSavedEndsBeforeAnythingIsDrawn) {
+  fs::create_directory(dir_ / "help1.$$$");  // the name is taken: the image cannot be written
+  hp_->console.push_key("\x1b");
+  try {
+    run(p());
+    FAIL() << "no error";
+  } catch (const platform::BasicError& e) {
+    EXPECT_NE(std::string(e.what()).find("help1.$$$"), std::string::npos) << e.what();
+  }
+  EXPECT_EQ(screen().save_image(), found_);
+  EXPECT_EQ(hp_->console.pending(), 1u);
+  EXPECT_TRUE(fs::is_directory(dir_ / "help1.$$$"));
+}
+
 TEST_F(HelpViewerTest, LineCountFromTheCommandTail) {
   struct Case {
     const char* tail;

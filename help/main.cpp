@@ -25,9 +25,10 @@ void complain(const std::string& text) {
 // The terminal may end the program from inside a key wait (the user quits the notice of a
 // terminal too small); the screen images must not stay behind then either.
 void remove_images_at_exit() {
-  std::error_code ec;
-  std::filesystem::remove(help::kFoundScreenImage, ec);
-  std::filesystem::remove(screenlib::kHelpImage, ec);
+  for (const char* name : {help::kFoundScreenImage, screenlib::kHelpImage}) {
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(name, ec)) std::filesystem::remove(name, ec);
+  }
 }
 
 }  // namespace

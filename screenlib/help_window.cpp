@@ -34,7 +34,12 @@ uint8_t attribute_byte(int attribute) { return uint8_t(attribute & 0x7F); }
 }  // namespace
 
 void save_screen_image(platform::Platform& p, const std::string& name) {
-  p.files->write_all(name, p.screen.save_image(), platform::Encoding::Cp437);
+  try {
+    p.files->write_all(name, p.screen.save_image(), platform::Encoding::Cp437);
+  } catch (const platform::BasicError& e) {
+    throw platform::BasicError(e.code(), "non si puo' scrivere " + name +
+                                             " nella cartella corrente");
+  }
 }
 
 void load_screen_image(platform::Platform& p, const std::string& name) {
