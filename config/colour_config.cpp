@@ -4,6 +4,7 @@
 #include "config/colour_config.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cctype>
@@ -197,6 +198,9 @@ void write_ini(platform::Files& files, const Colours& colours) {
   };
   int fd = ::open(scratch.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (fd < 0) fail(platform::err::kPathFileAccessError, std::generic_category().message(errno));
+  // The new file keeps the permissions of the one it replaces.
+  struct stat old_file;
+  if (::stat(target.c_str(), &old_file) == 0) ::fchmod(fd, old_file.st_mode & 07777);
   const char* data = line.data();
   size_t left = line.size();
   while (left > 0) {

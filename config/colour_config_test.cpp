@@ -195,6 +195,20 @@ TEST_F(ColourConfigTest, EnterWritesTheNewColoursInPrintZones) {
   }
 }
 
+TEST_F(ColourConfigTest, WritingKeepsThePermissionsAndTheCaseOfTheOldFile) {
+  fs::remove(dir_ / "davo.ini");
+  write("DAVO.INI", kStartIni);  // names are case-blind, as on DOS
+  fs::permissions(dir_ / "DAVO.INI", fs::perms::owner_read | fs::perms::owner_write);
+  EXPECT_TRUE(run_keys({"\r", "s"}));
+  int ini_files = 0;
+  for (const auto& e : fs::directory_iterator(dir_))
+    ini_files += e.path().filename() == "DAVO.INI" || e.path().filename() == "davo.ini";
+  EXPECT_EQ(ini_files, 1) << "the old file was replaced, not joined by a second one";
+  EXPECT_EQ(read_file(dir_ / "DAVO.INI"), ini_line({0, 0, 0, 0, 0}));
+  EXPECT_EQ(fs::status(dir_ / "DAVO.INI").permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write);
+}
+
 TEST_F(ColourConfigTest, SaveQuestionAnsweredNoAndEscLeaveDavoIniAlone) {
   const fs::file_time_type before = fs::last_write_time(dir_ / "davo.ini");
   for (auto keys : {std::vector<std::string>{"b", "s", "\r", "n"},
