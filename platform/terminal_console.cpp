@@ -275,9 +275,11 @@ TerminalConsole::TerminalConsole() : impl_(std::make_unique<Impl>()) {
   if (!ct || (!std::strstr(ct, "UTF-8") && !std::strstr(ct, "utf8") && !std::strstr(ct, "UTF8")))
     std::setlocale(LC_CTYPE, "C.UTF-8");
   tcgetattr(STDIN_FILENO, &g_saved_termios);
-  impl_->term = newterm(nullptr, stdout, stdin);
-  if (!impl_->term) throw std::runtime_error("cannot set up the terminal (TERM?)");
   const char* term_name = std::getenv("TERM");
+  impl_->term = newterm(nullptr, stdout, stdin);
+  if (!impl_->term)
+    throw std::runtime_error(std::string("cannot set up the terminal: TERM=") +
+                             (term_name ? term_name : "(unset)") + " is not known here");
   impl_->decoder = KeyDecoder(KeyDecoder::flavour_for_term(term_name ? term_name : ""));
   cbreak();  // Ctrl-C stays a signal: the program ends with the terminal restored
   noecho();
