@@ -62,6 +62,17 @@ class Tmux {
   }
   void keys(const std::string& k) { tmux("send-keys -t t " + k); }
   void text(const std::string& t) { tmux("send-keys -t t -l '" + t + "'"); }
+  // A left click on a cell (from 1), as the terminal reports it (SGR mouse mode).
+  void click(int row, int col) {
+    for (char end : {'M', 'm'}) {
+      std::string report = "\x1b[<0;" + std::to_string(col) + ";" + std::to_string(row) + end;
+      std::string hex;
+      char b[4];
+      for (unsigned char c : report) std::snprintf(b, sizeof b, "%02x ", c), hex += b;
+      tmux("send-keys -t t -H " + hex);
+      std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    }
+  }
   bool wait_for(const std::string& what, int seconds = 10) {
     auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
     while (std::chrono::steady_clock::now() < end) {
@@ -151,11 +162,13 @@ TEST_F(Davo21TerminalTest, ThroughTheMenusToBye) {
     t.keys("x");
     ASSERT_TRUE(t.wait_for("Lavoro:", 20)) << t.screen();
     EXPECT_TRUE(fs::exists(dir_ / "RAN.TXT") || fs::exists(dir_ / "ran.txt"));
-    t.keys("Right Up Enter");  // menu 3, its last item: exit
   } else {
     std::printf("[  NOTE    ] VEXOR or pcbasic missing: the program run is not tried\n");
-    t.keys("Right Right Up Enter");
   }
+  // With the mouse: the title of menu 3, then its item 5, exit.
+  t.click(1, 32);
+  ASSERT_TRUE(t.wait_for("Fine")) << t.screen();
+  t.click(7, 33);
   ASSERT_TRUE(t.wait_for("EXIT=0")) << t.screen();
   // "Bye ... " (tmux drops the trailing blank), left in the terminal after the program.
   EXPECT_NE(t.screen().find("Bye ...\nEXIT=0"), std::string::npos) << t.screen();
