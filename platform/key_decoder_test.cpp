@@ -127,3 +127,34 @@ TEST(KeyDecoder, CursesCodes) {
 
 }  // namespace
 }  // namespace platform
+
+namespace platform {
+namespace {
+
+// Whatever garbage the terminal sends, the decoder never loses the keys that follow it
+// once the escape delay has passed.
+TEST(KeyDecoder, RecoversFromRandomBytes) {
+  uint32_t seed = 12345;
+  auto next = [&seed] { return seed = seed * 1103515245u + 12345u, uint8_t(seed >> 16); };
+  for (int round = 0; round < 2000; ++round) {
+    KeyDecoder d(round % 2 ? KeyDecoder::Flavour::Linux : KeyDecoder::Flavour::Xterm);
+    std::string junk;
+    int n = 1 + next() % 12;
+    for (int i = 0; i < n; ++i) {
+      uint8_t b = next();
+      junk += char(b % 3 == 0 ? 0x1B : b % 3 == 1 ? '[' : b);
+    }
+    d.feed(junk);
+    d.on_escape_delay();
+    while (d.has_key()) d.next_key();
+    d.on_escape_delay();
+    d.feed("z");
+    d.on_escape_delay();
+    std::string last;
+    while (d.has_key()) last = d.next_key();
+    EXPECT_EQ(last, "z") << testing::PrintToString(junk);
+  }
+}
+
+}  // namespace
+}  // namespace platform
