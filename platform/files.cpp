@@ -177,8 +177,8 @@ class ScreenChannel : public Channel {
   bool after_cr_ = false;
 };
 
-// LPT1:/LPT2: the text (as UTF-8) goes to the standard input of the print command, which
-// is started with an argument vector. A socket pair instead of a pipe lets a send to a
+// LPT1:/LPT2: the text (as UTF-8, with LF line ends) goes to the standard input of the
+// print command, which is started with an argument vector. A socket pair instead of a pipe lets a send to a
 // print command that has died fail with an error instead of a SIGPIPE.
 class PrinterChannel : public Channel {
  public:
@@ -217,7 +217,15 @@ class PrinterChannel : public Channel {
     if (pid_ > 0) waitpid(pid_, nullptr, 0);
   }
   void write(const std::string& text) override {
-    std::string bytes = cp437_to_utf8(text);
+    // A CR ends the line, as on the PC's printer; a print command here wants LF line ends
+    // (a bare CR would print the next line over the last one).
+    std::string lines;
+    for (char c : text) {
+      if (c == '\r' || (c == '\n' && !after_cr_)) lines += '\n';
+      else if (c != '\n') lines += c;
+      after_cr_ = c == '\r';
+    }
+    std::string bytes = cp437_to_utf8(lines);
     size_t done = 0;
     while (done < bytes.size()) {
       ssize_t n = send(fd_, bytes.data() + done, bytes.size() - done, MSG_NOSIGNAL);
@@ -240,6 +248,7 @@ class PrinterChannel : public Channel {
  private:
   int fd_ = -1;
   pid_t pid_ = -1;
+  bool after_cr_ = false;
 };
 
 }  // namespace

@@ -32,7 +32,10 @@ class Files {
 
   // "SCRN:" writes go here (nullptr: writes to SCRN: are dropped).
   void attach_screen(Screen* screen) { screen_ = screen; }
-  // The command that LPT1: and LPT2: pipe into ("" = no printer: writes fail with 25).
+  // The command that LPT1: and LPT2: pipe into, split into argument words (no shell); it
+  // runs in cwd and gets the text as UTF-8 with LF line ends (CR ends a line, as on the PC).
+  // "" = no printer: opening fails with 25; a command that cannot start or that exits
+  // with a failure is 25 too (at open, at a write, or at close).
   void set_print_command(std::string cmd) { print_command_ = std::move(cmd); }
 
   // OPEN name FOR mode AS #channel. Opening an input name that does not exist tries a

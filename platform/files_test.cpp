@@ -238,8 +238,10 @@ TEST_F(FilesTest, PrinterDevice) {
   files_->set_print_command("tee printed.txt");  // runs in the Files folder
   files_->open(3, "lpt1:", OpenMode::Output);
   files_->print_line(3, "riga \x85");
+  // The copy of "print" drops the LFs and sends CRs: each still ends its line.
+  for (char c : std::string("a\r\nb\nc\rd")) files_->print(3, std::string(1, c));
   files_->close(3);
-  EXPECT_EQ(read("printed.txt"), "riga à\r\n");
+  EXPECT_EQ(read("printed.txt"), "riga à\na\nb\nc\nd");
   // A print command that fails is a device fault when the channel closes.
   files_->set_print_command("false");
   files_->open(3, "LPT1:", OpenMode::Output);
