@@ -19,11 +19,20 @@ void work_command(platform::Platform& p, Environment& env, const std::string& na
   p.files->close(kIn);
 }
 
+// A long listing pauses as type does, so that its start does not scroll away unseen.
 void dir_command(platform::Platform& p, const std::string& pattern) {
   p.screen.cls();
-  for (const std::string& line :
-       platform::directory_listing(*p.files, pattern.empty() ? "*.*" : pattern, false))
-    p.screen.print_line(line);
+  const std::vector<std::string> lines =
+      platform::directory_listing(*p.files, pattern.empty() ? "*.*" : pattern, false);
+  for (size_t i = 0; i < lines.size(); ++i) {
+    p.screen.print_line(lines[i]);
+    if (p.screen.cursor_row() == kPagerRow && i + 1 < lines.size()) {
+      p.screen.locate(p.screen.lines(), 1);
+      p.screen.print(kMore);
+      (void)p.wait_key();
+      p.screen.cls();
+    }
+  }
   key_marker_and_wait(p);
 }
 

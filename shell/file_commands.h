@@ -10,7 +10,8 @@ namespace shell {
 
 // The work file becomes `name` (possibly empty) and davo.prj is rewritten.
 void work_command(platform::Platform& p, Environment& env, const std::string& name);
-// Clears the screen, lists the pattern ("*.*" when empty), key marker and wait.
+// Clears the screen, lists the pattern ("*.*" when empty) with a pause after every 23
+// rows as type makes them, then key marker and wait.
 void dir_command(platform::Platform& p, const std::string& pattern);
 // Empty pattern: argument-error notice; else deletes what it names (wildcards allowed).
 void del_command(platform::Platform& p, Environment& env, const std::string& pattern);

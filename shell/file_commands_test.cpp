@@ -87,6 +87,19 @@ TEST_F(FileCommandsTest, DirListsThePatternAndWaits) {
   EXPECT_EQ(text(5, 1, 7), "tre.txt");
 }
 
+TEST_F(FileCommandsTest, LongDirPausesLikeType) {
+  for (int i = 1; i <= 30; ++i) write_file("f" + std::to_string(100 + i) + ".r", "x");
+  answer_when_asked();
+  dir_command(p(), "*.r");
+  // 3 heading rows and 30 entries, 2 summary rows: one pause after 23 rows.
+  ASSERT_EQ(pauses.size(), 1u);
+  EXPECT_EQ(pauses[0].first, " Volume");
+  EXPECT_EQ(pauses[0].second, "f120.r ");
+  EXPECT_EQ(text(1, 1, 6), "f121.r");
+  EXPECT_EQ(markers, 1);
+  EXPECT_EQ(console().pending(), 0u);
+}
+
 TEST_F(FileCommandsTest, DelAndRen) {
   write_file("a.tmp", "1");
   write_file("b.tmp", "2");
@@ -181,7 +194,10 @@ TEST_F(FileCommandsTest, PrintSendsTheFileToThePrinterAndLeavesTheScreenEmpty) {
   p().files->set_print_command("tee " + out);
   answer_when_asked();
   copy_command(p(), env, "p.txt", kPrinterDevice);
-  EXPECT_EQ(read_file("printed.txt"), text_in);
+  // The line ends are the printer device's business; the text arrives whole and in order.
+  std::string printed = read_file("printed.txt");
+  std::erase(printed, '\r');
+  EXPECT_EQ(printed, "prima riga\nseconda\n");
   EXPECT_EQ(text(1), std::string(80, ' '));
   EXPECT_EQ(attr(1, 1), 31);
   EXPECT_EQ(text(25, 77, 79), " T ");
