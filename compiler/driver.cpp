@@ -32,7 +32,14 @@ constexpr int kMsgProgress = 22, kMsgErrorsNotice = 26;
 constexpr int kRuntimeNumberPosition = 18, kOpenNamePosition = 9;
 constexpr int kProgressNamePosition = 27;
 
-bool starts(std::string_view t, std::string_view p) { return t.substr(0, p.size()) == p; }
+// The dispatch makes some forty of these tests a statement: the first character and the
+// length reject almost every candidate before any comparison of the texts.
+bool starts(std::string_view t, std::string_view p) {
+  return !t.empty() && t[0] == p[0] && t.substr(0, p.size()) == p;
+}
+bool is(std::string_view t, std::string_view p) {
+  return t.size() == p.size() && !t.empty() && t[0] == p[0] && t == p;
+}
 bool ends(std::string_view t, std::string_view p) {
   return t.size() >= p.size() && t.substr(t.size() - p.size()) == p;
 }
@@ -64,26 +71,26 @@ bool first_token_is_procedure(const CompilerState& s) {
 }
 
 void statement_part(CompilerState& s) {
-  const std::string t = s.cur();
+  const std::string_view t = s.cur();  // read only before the one translator runs
   if (!s.main_body) {
     if (starts(t, "PROCEDURE ")) return translate_procedure(s);
-    if (t == "END PROCEDURE") return translate_end_procedure(s);
+    if (is(t, "END PROCEDURE")) return translate_end_procedure(s);
   }
-  if (t == "BEGIN") return translate_begin(s);
-  if (t == "END ->") return translate_case_label_end(s);
+  if (is(t, "BEGIN")) return translate_begin(s);
+  if (is(t, "END ->")) return translate_case_label_end(s);
   if (ends(t, "->")) return translate_case_label(s);
   if (starts(t, "CASE ")) return translate_case(s);
-  if (t == "END CASE") return translate_end_case(s);
-  if (t == "OTHERWISE") return translate_otherwise(s);
+  if (is(t, "END CASE")) return translate_end_case(s);
+  if (is(t, "OTHERWISE")) return translate_otherwise(s);
   if (starts(t, "WHILE ")) return translate_while(s);
-  if (t == "END WHILE") return translate_end_while(s);
-  if (t == "REPEAT") return translate_repeat(s);
+  if (is(t, "END WHILE")) return translate_end_while(s);
+  if (is(t, "REPEAT")) return translate_repeat(s);
   if (starts(t, "UNTIL ")) return translate_until(s);
   if (starts(t, "IF ")) return translate_if(s);
-  if (t == "THEN") return translate_then(s);
-  if (t == "ELSE") return translate_else(s);
-  if (t == "END IF") return translate_end_if(s);
-  if (t == "END PROGRAM") return translate_end_program(s);
+  if (is(t, "THEN")) return translate_then(s);
+  if (is(t, "ELSE")) return translate_else(s);
+  if (is(t, "END IF")) return translate_end_if(s);
+  if (is(t, "END PROGRAM")) return translate_end_program(s);
   if (starts(t, "EXIT")) return translate_exit(s);
   if (starts(t, "CHAIN(")) return translate_chain(s);
   if (starts(t, "READ(")) return translate_read(s);
@@ -99,11 +106,11 @@ void statement_part(CompilerState& s) {
   if (starts(t, "RANDOMIZE(")) return translate_randomize(s);
   if (starts(t, "FOR ") && ends(t, " DO")) return translate_for_list(s);
   if (starts(t, "FOR ")) return translate_for(s);
-  if (t == "END FOR") return translate_end_for(s);
+  if (is(t, "END FOR")) return translate_end_for(s);
   if (starts(t, "INPUT(")) return translate_input(s);
-  if (t == "EXCEPTION") return translate_exception(s);
-  if (t == "END EXCEPTION") return translate_end_exception(s);
-  if (t == "RESTORE" || t == "CLEAR" || t == "PRINT") return;
+  if (is(t, "EXCEPTION")) return translate_exception(s);
+  if (is(t, "END EXCEPTION")) return translate_end_exception(s);
+  if (is(t, "RESTORE") || is(t, "CLEAR") || is(t, "PRINT")) return;
   if (starts(t, "SWAP(")) return translate_swap(s);
   if (starts(t, "PAUSE(")) return translate_pause(s);
   if (starts(t, "SHELL(")) return translate_shell(s);
@@ -161,12 +168,18 @@ struct Driver {
     }
   }
 
+  // Message 22 with the source name in it, up to the character that the statement number
+  // replaces (its last one): the same for the whole walk.
+  std::string progress_prefix;
+
   void progress() {
     if (s.host == nullptr) return;
-    std::string text = replace_character(message(s, kMsgProgress), kProgressNamePosition,
-                                         s.source_name);
-    text = replace_character(text, static_cast<int>(text.size()), str_number(s.i));
-    s.host->progress(text);
+    if (progress_prefix.empty()) {
+      progress_prefix = replace_character(message(s, kMsgProgress), kProgressNamePosition,
+                                          s.source_name);
+      if (!progress_prefix.empty()) progress_prefix.pop_back();
+    }
+    s.host->progress(progress_prefix + str_number(s.i));
   }
 
   CompileOutcome walk_and_finish() {
@@ -288,7 +301,7 @@ CompileOutcome run_compile(const CompileRequest& request) {
     out.fatal_number = platform::err::kBadFileNumber;
     return out;
   }
-  Driver d{request, *request.files, s, Phase::Other, {}};
+  Driver d{request, *request.files, s, Phase::Other, {}, {}};
   return d.run();
 }
 

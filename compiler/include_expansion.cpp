@@ -9,6 +9,7 @@ namespace compiler {
 
 namespace {
 
+constexpr int kTempChannel = 10;
 constexpr int kFirstInputChannel = 1;  // depth d reads on channel 1 + d
 constexpr int kDeepest = kMaxIncludes - 1;
 const char kIncludePrefix[] = "!$INCLUDE=";
@@ -61,9 +62,9 @@ std::vector<std::string> expand_includes(CompilerState& s, platform::Files& file
                                          std::vector<std::string>* file_names) {
   s.include_depth = 0;
   s.includes[0] = s.source_name;
-  // Created empty first, as the copy begins; written at once when the copy is complete (a
-  // line at a time would cost one system call per line).
-  files.write_all(temp_name, "", platform::Encoding::Utf8);
+  // Opened (created empty) as the copy begins, written at once when it is complete: one
+  // system call instead of one a line, and no truncation of a file just written.
+  files.open(kTempChannel, temp_name, platform::OpenMode::Output);
   Expansion expansion{s, files, origins, file_names, {}};
   expansion.read_file(0);
   std::string text;
@@ -74,7 +75,8 @@ std::vector<std::string> expand_includes(CompilerState& s, platform::Files& file
     text += l;
     text += "\r\n";
   }
-  files.write_all(temp_name, text, platform::Encoding::Utf8);
+  files.print(kTempChannel, text);
+  files.close(kTempChannel);
   return std::move(expansion.lines);
 }
 

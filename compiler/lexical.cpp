@@ -5,7 +5,9 @@
 // whole names and literals only, so that "TRUE" in a string or FALSEX stay as written.
 #include "compiler/lexical.h"
 
+#include <array>
 #include <cstdint>
+#include <string_view>
 
 #include "compiler/errors.h"
 
@@ -109,8 +111,8 @@ void convert_based_literals(CompilerState& s) {
   static const Base kBases[] = {{'%', 2, 33}, {'$', 16, 9}, {'&', 8, 17}};
   for (int j = 1; j <= s.token_count; ++j) {
     for (const Base& b : kBases) {
-      std::string t = s.tokens[j];
-      if (t.empty() || t[0] != b.prefix) continue;
+      if (s.tokens[j].empty() || s.tokens[j][0] != b.prefix) continue;
+      const std::string t = s.tokens[j];
       std::string value = convert_literal(s, t, b.base, b.max_len);
       if (value.empty()) continue;
       s.tokens[j] = value;
@@ -147,7 +149,11 @@ bool valid_number(const std::string& t) {
 }  // namespace
 
 void tokenise(CompilerState& s, const std::string& text, bool pair_check) {
-  for (int k = 1; k <= kMaxTokens; ++k) s.tokens[k].clear();
+  for (int k = 1; k <= kMaxTokens; ++k) {
+    // Entries past the last one used are empty already (the common case: stop early).
+    if (k > s.token_count + 1 && s.tokens[k].empty()) break;
+    s.tokens[k].clear();
+  }
   int index = 1;
   bool quote = false;
   s.paren_depth = 0;
@@ -224,7 +230,22 @@ void statement_checks(CompilerState& s) {
       {"MAXINT", "32767"},
       {"MAXREAL", "1.701411834604692D38"},
       {"\xE3", "3.141592653589793"}};
-  for (const auto& [search, repl] : kNamed) replace_all(s, search, repl);
+  // Whole names outside strings only: a name can only be there as a token of its own (or
+  // with the "(" or "[" glued to it), and pi, which no token keeps, as a character.
+  for (const auto& [search, repl] : kNamed) {
+    bool present = false;
+    if (static_cast<uint8_t>(search[0]) == kPi) {
+      present = s.cur().find(search[0]) != std::string::npos;
+    } else {
+      const std::string_view name(search);
+      for (int j = 1; j <= s.token_count && !present; ++j) {
+        std::string_view tok(s.tokens[j]);
+        if (!tok.empty() && (tok.back() == '(' || tok.back() == '[')) tok.remove_suffix(1);
+        present = tok == name;
+      }
+    }
+    if (present) replace_all(s, search, repl);
+  }
   if (s.paren_depth != 0 || s.bracket_depth != 0)
     report_error(s, 10, static_cast<int>(s.cur().size()) + 1);
 }
@@ -233,6 +254,16 @@ void classify_tokens(CompilerState& s) {
   s.keyword = 0;
   s.array_refs.clear();
   s.function_refs.clear();
+  // The keywords chained by their first character, lowest index first, so that a token is
+  // compared only with the few keywords that can be it (first match wins as in a scan).
+  std::array<uint8_t, 256> first{};
+  std::array<uint8_t, kKeywords + 1> chain{};
+  for (int e = kKeywords; e >= 1; --e) {
+    if (s.keywords[e].empty()) continue;
+    const uint8_t c = static_cast<uint8_t>(s.keywords[e][0]);
+    chain[e] = first[c];
+    first[c] = static_cast<uint8_t>(e);
+  }
   for (int j = 1; j <= s.token_count; ++j) {
     const std::string& t = s.tokens[j];
     if (t.empty()) continue;
@@ -243,10 +274,8 @@ void classify_tokens(CompilerState& s) {
     // The word right after PROCEDURE names the procedure being defined, not a use of it.
     bool header_name = j == 2 && s.tokens[1] == "PROCEDURE";
     int k = 0;
-    for (int e = 1; e <= kKeywords && k == 0; ++e) {
-      const std::string& w = s.keywords[e];
-      if (w.size() == t.size() && w[0] == t[0] && w == t) k = e;
-    }
+    for (int e = first[static_cast<uint8_t>(t[0])]; e != 0 && k == 0; e = chain[e])
+      if (s.keywords[e] == t) k = e;
     if (k > 0) {
       if (j == 1) s.keyword = k;
       if (j > 1 && k <= kFirstOnlyLast) {

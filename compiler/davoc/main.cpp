@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <random>
 #include <string>
 
 #include "compiler/compile_host.h"
@@ -81,14 +82,16 @@ std::string default_output(const std::string& source) {
 }
 
 // A file of our own in the temporary folder, so that compiles running side by side in one
-// folder never share the expanded source.
+// folder never share the expanded source. Only named here: the compile creates it (a file
+// created new is cheaper to fill than one truncated).
 std::string private_temp() {
-  std::string pattern =
-      (std::filesystem::temp_directory_path() / "davoc-XXXXXX").string();
-  int fd = ::mkstemp(pattern.data());
-  if (fd < 0) return "davoc-" + std::to_string(::getpid()) + ".tmp";
-  ::close(fd);
-  return pattern;
+  std::random_device random;
+  const auto dir = std::filesystem::temp_directory_path();
+  for (;;) {
+    auto p = dir / ("davoc-" + std::to_string(::getpid()) + "-" + std::to_string(random()) + ".tmp");
+    std::error_code ec;
+    if (!std::filesystem::exists(p, ec)) return p.string();
+  }
 }
 
 int run(int argc, char** argv) {
