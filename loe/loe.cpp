@@ -1,0 +1,151 @@
+// The start of a template-editor run and its way out. Failures of the start-up (loe.dat,
+// tavcomp.dat, the chooser, a ".loe" that exists but cannot be loaded) are reported and
+// the editor is left; only a file that does not exist leads to the new-program question,
+// so that an unreadable program is never replaced by a skeleton.
+#include "loe/loe.h"
+
+#include "compiler/tables.h"
+#include "loe/dialogs.h"
+#include "loe/editor.h"
+#include "loe/phrases.h"
+#include "loe/screen.h"
+#include "platform/basic_error.h"
+#include "screenlib/boxes.h"
+#include "screenlib/waits.h"
+#include "shell/chars.h"
+#include "shell/chooser.h"
+#include "shell/data_fields.h"
+#include "shell/environment.h"
+
+namespace loe {
+namespace {
+constexpr int kLoadChannel = 2;
+constexpr int kQuestionFg = 4, kQuestionBg = 7;
+const char* const kNamePrompt = "Nome del file [.LOE]  :  ";
+
+// Before the editing screen exists: the report on a clear screen, the key marker, a key.
+void startup_failure(platform::Platform& p, const std::string& text) {
+  p.screen.beep();
+  p.screen.color(7, 0);
+  p.screen.cls();
+  show_text(p, kMessageRow, text);
+  shell::key_marker_and_wait(p);
+}
+
+std::string error_text(const EditorState& st, int code) {
+  return shell::replace_char(st.env.message(msg::kRuntimeError), msg::kErrorAt,
+                             platform::basic_str(code));
+}
+
+std::string lower(std::string s) {
+  for (auto& c : s) c = char(std::tolower(static_cast<unsigned char>(c)));
+  return s;
+}
+
+// The name typed after the chooser was left without a file: "" leaves the editor.
+std::string typed_name(platform::Platform& p, EditorState& st) {
+  shell::set_colour(p, st.env, shell::Menu);
+  p.screen.cls();
+  p.screen.locate(1, 1);
+  p.screen.print(kNamePrompt);
+  std::string name = screenlib::read_field(p, platform::kColumns - int(std::string(kNamePrompt).size()) - 1);
+  if (name.empty()) return name;
+  if (name.size() < 4 || lower(name.substr(name.size() - 4)) != ".loe") name += ".LOE";
+  return name;
+}
+
+// The beep, message 37 in the message box in red on white, and one key: "s" makes a
+// library, any other key a main program.
+Program new_program_question(platform::Platform& p, EditorState& st) {
+  p.screen.beep();
+  int f = kQuestionFg, b = kQuestionBg;
+  p.screen.color(f, b);
+  screenlib::message_box(p, st.env.message(msg::kNewProgram), f, b);
+  const std::string k = p.wait_key();
+  return k == "s" || k == "S" ? new_library() : new_main_program();
+}
+}  // namespace
+
+std::array<std::string, kMenuNames + 1> read_menu_names(platform::Files& files) {
+  shell::FieldReader reader(shell::read_data_lines(files, "loe.dat"));
+  std::array<std::string, kMenuNames + 1> names{};
+  for (int i = 1; i <= kMenuNames; ++i)
+    if (reader.next_string(names[size_t(i)]) != shell::FieldReader::Status::Ok)
+      throw platform::BasicError(platform::err::kInputPastEnd);
+  return names;
+}
+
+void load_pair_table(platform::Files& files, compiler::CompilerState& table) {
+  compiler::load_tables(table, files);
+  relax_pair_table(table);
+}
+
+Program load_program(platform::Files& files, const std::string& name) {
+  files.open(kLoadChannel, name, platform::OpenMode::Input);
+  std::vector<std::string> lines;
+  try {
+    while (!files.eof(kLoadChannel)) {
+      if (lines.size() == size_t(kMaxLines))
+        throw platform::BasicError(platform::err::kSubscriptOutOfRange);
+      lines.push_back(files.line_input(kLoadChannel));
+    }
+  } catch (...) {
+    files.close(kLoadChannel);
+    throw;
+  }
+  files.close(kLoadChannel);
+  return program_from_lines(std::move(lines));
+}
+
+void run_loe(platform::Platform& p) {
+  EditorState st;
+  st.env = shell::environment_setup(p);
+  if (p.screen.lines() != st.env.lines) p.screen.set_width(platform::kColumns, st.env.lines);
+
+  try {
+    st.names = read_menu_names(*p.files);
+    load_pair_table(*p.files, *st.table);
+  } catch (const platform::BasicError& e) {
+    p.files->close_all();
+    return startup_failure(p, error_text(st, e.code()));
+  }
+  st.selection = 1;
+
+  try {
+    if (!st.env.work_file.empty()) {
+      st.file = st.env.work_file + ".loe";
+      st.device = shell::output_device_prompt(p, st.env);
+    } else {
+      const shell::ChooserResult r = shell::file_chooser(p, st.env, "*.loe");
+      if (r.chosen) {
+        st.file = r.file;
+        st.device = r.device;
+      } else {
+        st.file = typed_name(p, st);
+        if (st.file.empty()) return;
+        st.device = shell::output_device_prompt(p, st.env);
+      }
+    }
+  } catch (const platform::BasicError& e) {
+    p.files->close_all();
+    return startup_failure(p, error_text(st, e.code()));
+  }
+
+  if (!p.files->exists(st.file)) {
+    st.prog = new_program_question(p, st);
+  } else {
+    try {
+      st.prog = load_program(*p.files, st.file);
+    } catch (const platform::BasicError&) {
+      return startup_failure(
+          p, shell::replace_char(st.env.message(msg::kCannotOpen), msg::kCannotOpenAt, st.file));
+    }
+  }
+  st.device_flag = shell::output_device_flag(st.device);
+
+  build_screen(p, st);
+  Editor(p, st).run();
+  p.files->close(kDeviceChannel);
+}
+
+}  // namespace loe
