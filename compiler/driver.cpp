@@ -4,6 +4,7 @@
 // the BASIC program. Every failure of the compiler itself lands in one fatal path.
 #include "compiler/driver.h"
 
+#include <algorithm>
 #include <memory>
 #include <string_view>
 
@@ -123,11 +124,12 @@ void statement_part(CompilerState& s) {
 enum class Phase { Tables, Expansion, Other };
 
 struct Driver {
+  Driver(const CompileRequest& r, platform::Files& f, CompilerState& st)
+      : request(r), files(f), s(st) {}
   const CompileRequest& request;
   platform::Files& files;
   CompilerState& s;
   Phase phase = Phase::Other;
-  std::vector<LineOrigin> line_origins;
 
   void screen(const std::string& text, bool line_end) {
     if (s.host != nullptr) s.host->screen_text(text, line_end);
@@ -140,31 +142,34 @@ struct Driver {
     }
   }
 
-  void load(const std::vector<std::string>& lines) {
-    std::vector<std::string> statements(1);
-    std::vector<int> columns;
-    if (request.track_origins) s.origins.assign(1, CompilerState::Origin{});  // entry 0
-    for (size_t line_index = 0; line_index < lines.size(); ++line_index) {
-      size_t before = statements.size();
-      columns.clear();
-      // More than 2500 statements overflow the source array.
-      if (!split_line(statements, lines[line_index], SplitMode::Compile,
-                      request.track_origins ? &columns : nullptr, kMaxStatements))
-        fatal_runtime(9);
-      if (request.track_origins) {
-        LineOrigin o = line_index < line_origins.size() ? line_origins[line_index] : LineOrigin{};
-        for (size_t k = before; k < statements.size(); ++k)
-          s.origins.push_back({o.file, o.line, columns[k - before]});
-      }
+  // The loader: each line of the expanded source through the splitter as it comes.
+  std::vector<std::string> statements = std::vector<std::string>(1);
+  std::vector<int> columns;
+  LineOrigin last_origin;
+
+  void load_line(const std::string& line, LineOrigin origin) {
+    const size_t before = statements.size();
+    columns.clear();
+    // More than 2500 statements overflow the source array.
+    if (!split_line(statements, line, SplitMode::Compile,
+                    request.track_origins ? &columns : nullptr, kMaxStatements))
+      fatal_runtime(9);
+    if (request.track_origins) {
+      if (s.origins.empty()) s.origins.assign(1, CompilerState::Origin{});  // entry 0
+      for (size_t k = before; k < statements.size(); ++k)
+        s.origins.push_back({origin.file, origin.line, columns[k - before]});
     }
+    last_origin = origin;
+  }
+
+  void finish_loading() {
     s.n = static_cast<int>(statements.size()) - 1;
     for (int k = 1; k <= s.n; ++k) s.src[k] = statements[k];
     s.loaded = std::move(statements);
     if (request.track_origins) {
+      if (s.origins.empty()) s.origins.assign(1, CompilerState::Origin{});
       // The end-of-source report carries the number n+1: point it at the last line.
-      CompilerState::Origin last{0, 1, 1};
-      if (!line_origins.empty()) last = {line_origins.back().file, line_origins.back().line, 1};
-      s.origins.push_back(last);
+      s.origins.push_back({last_origin.file, std::max(last_origin.line, 1), 1});
     }
   }
 
@@ -237,12 +242,16 @@ struct Driver {
       phase = Phase::Tables;
       load_tables(s, files);
       phase = Phase::Expansion;
-      std::vector<std::string> lines =
-          expand_includes(s, files, request.temp_name,
-                          request.track_origins ? &line_origins : nullptr,
-                          request.track_origins ? &s.origin_files : nullptr);
+      expand_includes(
+          s, files, request.temp_name,
+          [this](const std::string& line, LineOrigin origin) {
+            phase = Phase::Other;  // a failure while loading is no table or open failure
+            load_line(line, origin);
+            phase = Phase::Expansion;
+          },
+          request.track_origins ? &s.origin_files : nullptr);
       phase = Phase::Other;
-      load(lines);
+      finish_loading();
       screen("", true);
       return walk_and_finish();
     } catch (const OpenFailure& e) {
@@ -301,7 +310,7 @@ CompileOutcome run_compile(const CompileRequest& request) {
     out.fatal_number = platform::err::kBadFileNumber;
     return out;
   }
-  Driver d{request, *request.files, s, Phase::Other, {}, {}};
+  Driver d{request, *request.files, s};
   return d.run();
 }
 

@@ -409,3 +409,22 @@ TEST(BadInput, BinaryJunk) {
 
 }  // namespace
 }  // namespace compiler
+
+namespace compiler {
+namespace {
+
+// A file that includes itself several times multiplies at every level (5^8 copies): the
+// loader splits each line as it comes, so the statement limit stops it at once.
+TEST(BadInput, IncludeBombStopsAtTheStatementLimit) {
+  std::string bomb;
+  for (int k = 0; k < 5; ++k) bomb += "A=1\n!$INCLUDE=\"B.INC\"\n";
+  TestCompile r = compile_for_test(lines({"PROGRAM X", "!$INCLUDE=\"B.INC\"", "BEGIN",
+                                          "END PROGRAM"}),
+                                   {{"B.INC", bomb}});
+  EXPECT_EQ(r.outcome.kind, CompileOutcome::Fatal);
+  EXPECT_EQ(r.outcome.fatal_number, 9);
+  EXPECT_EQ(r.basic, "");
+}
+
+}  // namespace
+}  // namespace compiler

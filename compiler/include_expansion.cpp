@@ -18,9 +18,9 @@ constexpr size_t kIncludePrefixLength = 10;
 struct Expansion {
   CompilerState& s;
   platform::Files& files;
-  std::vector<LineOrigin>* origins;
+  const LineSink& sink;
   std::vector<std::string>* names;
-  std::vector<std::string> lines;
+  std::string text;  // the temporary file's contents
 
   void read_file(int depth) {
     const std::string& name = s.includes[depth];
@@ -46,8 +46,9 @@ struct Expansion {
         read_file(depth + 1);
         s.include_depth = depth;
       } else {
-        lines.push_back(std::move(line));
-        if (origins != nullptr) origins->push_back({file_index, line_number});
+        text += line;
+        text += "\r\n";
+        sink(line, {file_index, line_number});
       }
     } while (!files.eof(channel));
     files.close(channel);
@@ -56,28 +57,17 @@ struct Expansion {
 
 }  // namespace
 
-std::vector<std::string> expand_includes(CompilerState& s, platform::Files& files,
-                                         const std::string& temp_name,
-                                         std::vector<LineOrigin>* origins,
-                                         std::vector<std::string>* file_names) {
+void expand_includes(CompilerState& s, platform::Files& files, const std::string& temp_name,
+                     const LineSink& sink, std::vector<std::string>* file_names) {
   s.include_depth = 0;
   s.includes[0] = s.source_name;
   // Opened (created empty) as the copy begins, written at once when it is complete: one
   // system call instead of one a line, and no truncation of a file just written.
   files.open(kTempChannel, temp_name, platform::OpenMode::Output);
-  Expansion expansion{s, files, origins, file_names, {}};
+  Expansion expansion{s, files, sink, file_names, {}};
   expansion.read_file(0);
-  std::string text;
-  size_t size = 0;
-  for (const std::string& l : expansion.lines) size += l.size() + 2;
-  text.reserve(size);
-  for (const std::string& l : expansion.lines) {
-    text += l;
-    text += "\r\n";
-  }
-  files.print(kTempChannel, text);
+  files.print(kTempChannel, expansion.text);
   files.close(kTempChannel);
-  return std::move(expansion.lines);
 }
 
 }  // namespace compiler

@@ -2,6 +2,7 @@
 // file with every "!$INCLUDE=" line replaced by the lines of the file it names, up to eight
 // files deep.
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -29,11 +30,14 @@ struct LineOrigin {
   int line = 0;
 };
 
-// Writes the expanded source into `temp_name` and gives back its lines, which are what the
-// loader splits. When `origins` is given it receives one entry per line, and `file_names`
-// the names those entries point into.
-std::vector<std::string> expand_includes(CompilerState& s, platform::Files& files, const std::string& temp_name,
-                     std::vector<LineOrigin>* origins = nullptr,
-                     std::vector<std::string>* file_names = nullptr);
+// Each line of the expanded source, in order, as the copy produces it. The loader splits
+// it at once, so that an include nest that multiplies its lines is stopped by the
+// statement limit long before it is complete.
+using LineSink = std::function<void(const std::string& line, LineOrigin origin)>;
+
+// Writes the expanded source into `temp_name` and hands every line to `sink`. When
+// `file_names` is given it receives the names that the origins' file indexes point into.
+void expand_includes(CompilerState& s, platform::Files& files, const std::string& temp_name,
+                     const LineSink& sink, std::vector<std::string>* file_names = nullptr);
 
 }  // namespace compiler
