@@ -13,6 +13,7 @@
 #include "compiler/compile_host.h"
 #include "compiler/driver.h"
 #include "compiler/tables.h"
+#include "listings/listing_cli.h"
 #include "platform/basic_error.h"
 #include "platform/cp437.h"
 #include "platform/files.h"
@@ -100,8 +101,13 @@ int run(int argc, char** argv) {
   for (int k = 1; k < argc; ++k) {
     std::string a = argv[k];
     if (a == "--help" || a == "-h") {
-      std::cout << kUsage;
+      std::cout << kUsage << "\n" << listings::listing_cli_help();
       return kExitDone;
+    } else if ((a == "--xref" || a == "--xref-keywords" || a == "--format") && k + 1 < argc) {
+      const listings::ListingMode mode = a == "--xref"            ? listings::ListingMode::XrefIdentifiers
+                                         : a == "--xref-keywords" ? listings::ListingMode::XrefKeywords
+                                                                  : listings::ListingMode::Format;
+      return listings::run_listing_cli(mode, argv[k + 1], std::cout, std::cerr);
     } else if (a == "--version") {
       std::cout << "davoc " << DAVO_VERSION << "\n";
       return kExitDone;
