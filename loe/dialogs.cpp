@@ -17,7 +17,7 @@ constexpr int kMenuRowWidth = platform::kColumns;
 }  // namespace
 
 void show_text(platform::Platform& p, int row, const std::string& text) {
-  put_text(p.screen, row, 1, text, kMessageAttr);
+  put_text(p.screen, row, 1, text, kMessageAttr, platform::kColumns);
 }
 
 void show_message(platform::Platform& p, EditorState& st, int k, const std::string& value,

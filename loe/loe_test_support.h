@@ -4,6 +4,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -46,7 +47,19 @@ class LoeFixture : public ::testing::Test {
     dir_ = std::filesystem::temp_directory_path() /
            ("davo-loe-" + std::to_string(rd()) + std::to_string(rd()));
     std::filesystem::create_directories(dir_);
-    machine_ = std::make_unique<platform::HeadlessPlatform>(dir_, installed_data());
+    make_machine(installed_data());
+  }
+  // A machine whose data folder is `data` (empty: none, the files come from the folder).
+  void make_machine(const std::filesystem::path& data) {
+    machine_ = std::make_unique<platform::HeadlessPlatform>(dir_, data);
+    // What the message area showed while the editor waited for keys, in order.
+    machine_->console.on_present = [this](const platform::Screen& s) {
+      for (int r = 2; r <= 4; ++r) {
+        std::string t = s.row_text(r);
+        while (!t.empty() && t.back() == ' ') t.pop_back();
+        if (!t.empty() && (shown_.empty() || shown_.back() != t)) shown_.push_back(t);
+      }
+    };
     machine_->clock.set(10 * 3600 + 5 * 60 + 9, "03-14-2027");
     // The chooser's "dir" writes the listing as the platform's command processor does.
     machine_->commands.action = [this](const std::string& line) {
@@ -143,6 +156,15 @@ class LoeFixture : public ::testing::Test {
     press({action});
   }
 
+  // Whether the message area showed a row equal to `t` at some wait.
+  bool was_shown(const std::string& t) const {
+    return std::find(shown_.begin(), shown_.end(), t) != shown_.end();
+  }
+  bool was_shown_prefix(const std::string& t) const {
+    return std::any_of(shown_.begin(), shown_.end(),
+                       [&](const std::string& s) { return s.compare(0, t.size(), t) == 0; });
+  }
+  std::vector<std::string> shown_;
   std::unique_ptr<EditorState> st_;
   std::unique_ptr<Editor> editor_;
 

@@ -55,7 +55,9 @@ EditTarget rules(const std::string& line, size_t right) {
     size_t start = line.find("CASE ") + 5;
     return phrase(cut(line, start, line.size() >= 3 ? line.size() - 3 : 0), kExpression);
   }
-  if (has(line, "->") && !has(line, "END ->")) {
+  // A case label ends with its arrow; a heading or call with outputs ("P(A->B)") is none.
+  if (has(line, "->") && !has(line, "END ->") && line.size() >= 2 &&
+      line.compare(line.size() - 2, 2, "->") == 0) {
     size_t start = line.find_first_not_of(' ');
     return phrase(cut(line, start, line.size() >= 2 ? line.size() - 2 : 0), kList);
   }

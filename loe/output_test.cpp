@@ -1,0 +1,166 @@
+// Saving, F5 source preparation and printing as texts, the replacement of files that never
+// destroys the old one, and a template-built program that the compiler accepts.
+#include "loe/output.h"
+
+#include <unistd.h>
+
+#include "compiler/compile_for_test.h"
+#include "loe/expansion.h"
+#include "loe/loe_test_support.h"
+#include "platform/basic_error.h"
+
+namespace loe {
+namespace {
+
+std::vector<std::string> lines_of(const std::string& text) {
+  std::vector<std::string> v;
+  size_t a = 0;
+  for (size_t b; (b = text.find("\r\n", a)) != std::string::npos; a = b + 2) v.push_back(text.substr(a, b - a));
+  return v;
+}
+
+struct PrepareCase {
+  const char* rule;
+  std::vector<std::string> program;
+  std::vector<std::string> source;
+  int left_out;
+};
+
+TEST(Prepare, EveryRuleOnATableOfLines) {
+  const std::vector<PrepareCase> cases = {
+      {"placeholders", {"{dichiarazione}", "  {istruzione}", "    {case_label}"}, {}, 0},
+      {"comments and directives", {"!commento", "!$KEY"}, {}, 0},
+      {"unfilled step", {"  FOR I=1 TO 9 STEP espressione"}, {"  FOR I=1 TO 9"}, 0},
+      {"unfilled limit", {"  FOR I=1 TO espressione STEP espressione"}, {}, 1},
+      {"unfilled variable", {"  FOR var=1 TO 2 STEP espressione"}, {}, 1},
+      {"unfilled print list", {"    PRINT(lista)"}, {"PRINT"}, 0},
+      {"procedure and its calls",
+       {"PROCEDURE STAMPA(lista)", "  STAMPA(lista)", "  ALTRA(lista)", "  XSTAMPA(lista)"},
+       {"PROCEDURE STAMPA", "STAMPA"}, 2},
+      {"call before its heading", {"  P(lista)", "PROCEDURE P(lista)"}, {"PROCEDURE P"}, 1},
+      {"unfilled name", {"PROCEDURE nome(lista)"}, {}, 1},
+      {"unfilled phrases", {"IF condizione", "  X=espressione", "  var=1", "DIM lista"}, {}, 4},
+      {"filled lines stay as they are", {"PROGRAM P", "  X=1", "END PROGRAM"},
+       {"PROGRAM P", "  X=1", "END PROGRAM"}, 0},
+      {"new program", new_main_program().lines, {"BEGIN", "END PROGRAM"}, 1},
+  };
+  for (const PrepareCase& c : cases) {
+    const PreparedSource s = prepare_source(program_from_lines(c.program));
+    EXPECT_EQ(lines_of(s.text), c.source) << c.rule;
+    EXPECT_EQ(s.left_out, c.left_out) << c.rule;
+  }
+}
+
+TEST(Prepare, MoreThanThirtyUnfilledProceduresAllKeepWorking) {
+  std::vector<std::string> prog;
+  for (int i = 1; i <= 40; ++i) prog.push_back("PROCEDURE P" + std::to_string(i) + "(lista)");
+  prog.push_back("BEGIN");
+  for (int i = 1; i <= 40; ++i) prog.push_back("  P" + std::to_string(i) + "(lista)");
+  const PreparedSource s = prepare_source(program_from_lines(prog));
+  EXPECT_EQ(s.procedures.size(), 40u);
+  EXPECT_EQ(s.left_out, 0);
+  const auto out = lines_of(s.text);
+  ASSERT_EQ(out.size(), 81u);
+  EXPECT_EQ(out[39], "PROCEDURE P40");
+  EXPECT_EQ(out[80], "P40");
+}
+
+TEST(Print, HundredLinesMakeTwoPagesAndOneFormFeed) {
+  std::vector<std::string> prog;
+  for (int i = 1; i <= 100; ++i) prog.push_back("  X=" + std::to_string(i));
+  const std::string text = print_text(program_from_lines(prog), "prova.loe", "03-14-2027", "10:05:09");
+  ASSERT_FALSE(text.empty());
+  EXPECT_EQ(text.back(), '\f');
+  EXPECT_EQ(std::count(text.begin(), text.end(), '\f'), 1);
+  const auto lines = lines_of(text.substr(0, text.size() - 1));
+  const std::string header1 = std::string("prova.loe") + std::string(19, ' ') +
+                              "-- DAVO SYSTEM --14-03-2027  10:05:09  -- pag. 1 ";
+  ASSERT_EQ(lines.size(), 3u + 57u + 2u + 3u + 43u);
+  EXPECT_EQ(lines[0], header1);
+  EXPECT_EQ(lines[1], std::string(80, char(205)));
+  EXPECT_EQ(lines[2], "");
+  EXPECT_EQ(lines[3], "  X=1");
+  EXPECT_EQ(lines[59], "  X=57");
+  EXPECT_EQ(lines[60], "");
+  EXPECT_EQ(lines[61], "");
+  EXPECT_EQ(lines[62], header1.substr(0, header1.size() - 3) + " 2 ");
+  EXPECT_EQ(lines[65], "  X=58");
+  EXPECT_EQ(lines.back(), "  X=100");
+  // Exactly 57 lines fill one page: no second header.
+  const std::string one = print_text(program_from_lines(std::vector<std::string>(57, "A")), "a", "01-02-2027", "00:00:00");
+  EXPECT_EQ(one.find("pag. 2"), std::string::npos);
+}
+
+class FileOutput : public test::LoeFixture {};
+
+TEST_F(FileOutput, SaveAndLoadGiveBackTheSameProgram) {
+  Program m = new_main_program();
+  insert_template(m, 4, statement_template(6), 2);  // CASE with its labels
+  insert_comment(m, 1, "un commento qualsiasi, con {istruzione}");
+  m.lines.push_back("   ");
+  replace_file(*p().files, "prova.loe", loe_text(m));
+  const Program back = load_program(*p().files, "prova.loe");
+  EXPECT_EQ(back.lines, m.lines);
+  EXPECT_EQ(back.boundary, boundary_of(m.lines));
+  EXPECT_FALSE(exists(scratch_name("prova.loe")));
+}
+
+TEST_F(FileOutput, AFailedWriteLeavesTheOldFileAsItWas) {
+  write_file("prova.loe", "OLD\r\n");
+  // The scratch file cannot be created (a folder bears its name).
+  std::filesystem::create_directory(dir() / scratch_name("prova.loe"));
+  EXPECT_THROW(replace_file(*p().files, "prova.loe", "NEW\r\n"), platform::BasicError);
+  EXPECT_EQ(read_file("prova.loe"), "OLD\r\n");
+  EXPECT_TRUE(std::filesystem::is_directory(dir() / scratch_name("prova.loe")));
+  std::filesystem::remove(dir() / scratch_name("prova.loe"));
+
+  // A full disk: the scratch file leads to /dev/full.
+  if (std::filesystem::exists("/dev/full")) {
+    std::filesystem::create_symlink("/dev/full", dir() / scratch_name("prova.loe"));
+    try {
+      replace_file(*p().files, "prova.loe", std::string(100000, 'X'));
+      ADD_FAILURE() << "the full disk went unnoticed";
+    } catch (const platform::BasicError& e) {
+      EXPECT_EQ(e.code(), platform::err::kDiskFull);
+    }
+    EXPECT_EQ(read_file("prova.loe"), "OLD\r\n");
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(dir() / scratch_name("prova.loe"))));
+  }
+}
+
+TEST_F(FileOutput, AReadOnlyFolderKeepsTheOldFile) {
+  write_file("prova.loe", "OLD\r\n");
+  std::filesystem::permissions(dir(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+  if (::access(dir().c_str(), W_OK) == 0) {
+    std::filesystem::permissions(dir(), std::filesystem::perms::owner_all);
+    GTEST_SKIP() << "running with rights that write into a read-only folder";
+  }
+  EXPECT_THROW(replace_file(*p().files, "prova.loe", "NEW\r\n"), platform::BasicError);
+  std::filesystem::permissions(dir(), std::filesystem::perms::owner_all);
+  EXPECT_EQ(read_file("prova.loe"), "OLD\r\n");
+}
+
+// A program built from the templates the way a user builds it: a FOR loop that prints.
+TEST(Prepare, ATemplateBuiltProgramCompiles) {
+  Program m = new_main_program();
+  insert_template(m, 4, statement_template(2), 2);  // FOR var=... under "  {istruzione}"
+  insert_template(m, 6, statement_template(8), 4);  // PRINT(lista) inside the loop
+  ASSERT_EQ(m.line(5), "  FOR var=espressione TO espressione STEP espressione");
+  ASSERT_EQ(m.line(7), "    PRINT(lista)");
+  m.lines[0] = "PROGRAM CONTA";
+  m.lines[4] = "  FOR I=1 TO 3 STEP espressione";
+  m.lines[6] = "    PRINT(I)";
+  const PreparedSource src = prepare_source(m);
+  EXPECT_EQ(src.left_out, 0);
+  std::string source;
+  for (auto& l : lines_of(src.text)) source += l + "\n";
+  EXPECT_EQ(source, "PROGRAM CONTA\nBEGIN\n  FOR I=1 TO 3\n    PRINT(I)\n  END FOR\nEND PROGRAM\n");
+  const compiler::TestCompile c = compiler::compile_for_test(source);
+  EXPECT_NE(c.basic, "") << c.report;
+  EXPECT_NE(c.report.find("Nessun errore"), std::string::npos) << c.report;
+  EXPECT_EQ(c.outcome.kind, compiler::CompileOutcome::Written) << c.report;
+  EXPECT_EQ(c.outcome.error_count, 0);
+}
+
+}  // namespace
+}  // namespace loe
