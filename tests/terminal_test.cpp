@@ -147,9 +147,37 @@ TEST_F(Davo21TerminalTest, ThroughTheMenusToBye) {
   ASSERT_TRUE(t.wait_for("Lavoro:")) << t.screen();
   EXPECT_EQ(t.screen().find("il comando non"), std::string::npos);
 
+  // compil (menu 2 item 2) on the one source of the folder, through the chooser and the
+  // device prompt; afterwards DAVO21 starts again on menu 1, and the new program runs.
+  write_file(dir_ / "ciao.r", "PROGRAM CIAO\r\nBEGIN\r\nPRINT(\"CIAO DAL COMPILATORE\")\r\nEND PROGRAM\r\n");
+  t.keys("Right Down Enter");
+  if (t.wait_for("non disponibile", 2)) {
+    std::printf("[  NOTE    ] this DAVO21 has no compil: the compile is not tried\n");
+    t.keys("x Left");
+  } else {
+    ASSERT_TRUE(t.wait_for("ciao.r")) << t.screen();
+    t.keys("Enter");
+    ASSERT_TRUE(t.wait_for("Device di uscita")) << t.screen();
+    t.keys("Enter");
+    ASSERT_TRUE(t.wait_for("Nessun errore")) << t.screen();
+    EXPECT_TRUE(fs::exists(dir_ / "ciao.BAS"));
+    t.keys("x");
+    ASSERT_TRUE(t.wait_for("Lavoro:")) << t.screen();
+    if (vexor) {
+      t.keys("Up Enter");  // menu 1 again after the restart: its last item runs a program
+      ASSERT_TRUE(t.wait_for("Nome file:")) << t.screen();
+      t.text("ciao");
+      t.keys("Enter");
+      ASSERT_TRUE(t.wait_for("CIAO DAL COMPILATORE", 20)) << t.screen();
+      t.keys("x");
+      ASSERT_TRUE(t.wait_for("Lavoro:", 20)) << t.screen();
+    }
+  }
+
   // The work file (menu 1 item 1) shows on the bottom bar at column 51.
-  t.keys("Up Up Up Enter");
+  t.click(3, 5);  // menu 1 is open: a click on item 1 chooses it at once
   ASSERT_TRUE(t.wait_for("Nome file:")) << t.screen();
+  ASSERT_NE(t.screen().find("Lavoro ..."), std::string::npos);
   t.text("hello");
   t.keys("Enter");
   ASSERT_TRUE(t.wait_for("Lavoro: hello")) << t.screen();
