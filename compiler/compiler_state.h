@@ -102,6 +102,11 @@ struct CompilerState {
 
   // 2, 3. Tables from key.dat and tavcomp.dat (1-based; index 0 unused).
   std::array<std::string, kKeywords + 1> keywords{};
+  // The keywords chained by their first character, lowest index first (index_keywords in
+  // lexical.h builds it after the keywords are loaded; the token classification uses it).
+  std::array<uint8_t, 256> keyword_first{};
+  std::array<uint8_t, kKeywords + 1> keyword_chain{};
+  bool keywords_indexed = false;
   std::array<std::array<uint8_t, kPairCols + 1>, kPairRows + 1> pairs{};
 
   // 4-8. Symbol tables (1-based where the tables are).

@@ -250,20 +250,27 @@ void statement_checks(CompilerState& s) {
     report_error(s, 10, static_cast<int>(s.cur().size()) + 1);
 }
 
+// A token is compared only with the few keywords that begin with its first character,
+// lowest index first (the first match wins, as in a scan of the whole table).
+void index_keywords(CompilerState& s) {
+  s.keyword_first.fill(0);
+  s.keyword_chain.fill(0);
+  for (int e = kKeywords; e >= 1; --e) {
+    if (s.keywords[e].empty()) continue;
+    const uint8_t c = static_cast<uint8_t>(s.keywords[e][0]);
+    s.keyword_chain[e] = s.keyword_first[c];
+    s.keyword_first[c] = static_cast<uint8_t>(e);
+  }
+  s.keywords_indexed = true;
+}
+
 void classify_tokens(CompilerState& s) {
   s.keyword = 0;
   s.array_refs.clear();
   s.function_refs.clear();
-  // The keywords chained by their first character, lowest index first, so that a token is
-  // compared only with the few keywords that can be it (first match wins as in a scan).
-  std::array<uint8_t, 256> first{};
-  std::array<uint8_t, kKeywords + 1> chain{};
-  for (int e = kKeywords; e >= 1; --e) {
-    if (s.keywords[e].empty()) continue;
-    const uint8_t c = static_cast<uint8_t>(s.keywords[e][0]);
-    chain[e] = first[c];
-    first[c] = static_cast<uint8_t>(e);
-  }
+  if (!s.keywords_indexed) index_keywords(s);
+  const auto& first = s.keyword_first;
+  const auto& chain = s.keyword_chain;
   for (int j = 1; j <= s.token_count; ++j) {
     const std::string& t = s.tokens[j];
     if (t.empty()) continue;

@@ -15,6 +15,8 @@ void tokenise(CompilerState& s, const std::string& text, bool pair_check);
 // (true = allowed); reports nothing.
 bool pair_allowed(const CompilerState& s, const std::string& text, int p);
 void classify_tokens(CompilerState& s);
+// Builds the first-character index of the keyword table (after loading or changing it).
+void index_keywords(CompilerState& s);
 void register_header_functions(CompilerState& s);
 // False when a function or array reference is not declared (s.error_detail is set).
 bool check_references(CompilerState& s);

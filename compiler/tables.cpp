@@ -5,6 +5,8 @@
 
 #include <cmath>
 
+#include "compiler/lexical.h"
+
 namespace compiler {
 
 namespace {
@@ -15,6 +17,7 @@ void load_tables(CompilerState& s, platform::Files& files) {
   files.open_data(kTableChannel, "key.dat");
   for (int k = 1; k <= kKeywords; ++k) s.keywords[k] = files.line_input(kTableChannel);
   files.close(kTableChannel);
+  index_keywords(s);
 
   files.open_data(kTableChannel, "tavcomp.dat");
   for (int r = 1; r <= kPairRows; ++r) {
