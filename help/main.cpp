@@ -44,6 +44,8 @@ int main(int argc, char** argv) {
   }
   try {
     help::run(m->p);
+  } catch (const platform::TerminalQuit&) {
+    return 1;  // quit at the notice of a terminal too small: the notice said it all
   } catch (const platform::BasicError& e) {
     m.reset();  // the terminal is given back before the message
     complain(std::string(e.what()) + " (errore " + std::to_string(e.code()) + ")");

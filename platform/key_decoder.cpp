@@ -55,6 +55,28 @@ KeyDecoder::Flavour KeyDecoder::flavour_for_term(std::string_view term) {
   return Flavour::Xterm;
 }
 
+void KeyDecoder::mouse_button(int button, bool down, int x, int y) {
+  if (button > 2) return;
+  (button == 0 ? mouse_.left : button == 1 ? mouse_.middle : mouse_.right) = down;
+  if (!down) return;
+  (button == 0 ? pressed_left_ : button == 1 ? pressed_middle_ : pressed_right_) = true;
+  pressed_col_ = x, pressed_row_ = y;
+}
+
+MouseState KeyDecoder::take_mouse() {
+  MouseState m = mouse_;
+  // The click is over when a latched button is up again: report the moment it was down,
+  // where it was down, rather than a press at the spot of its release.
+  bool over = (pressed_left_ && !mouse_.left) || (pressed_middle_ && !mouse_.middle) ||
+              (pressed_right_ && !mouse_.right);
+  m.left = m.left || pressed_left_;
+  m.middle = m.middle || pressed_middle_;
+  m.right = m.right || pressed_right_;
+  if (over) m.row = pressed_row_, m.col = pressed_col_;
+  pressed_left_ = pressed_middle_ = pressed_right_ = false;
+  return m;
+}
+
 std::string KeyDecoder::next_key() {
   if (keys_.empty()) return "";
   std::string k = std::move(keys_.front());
@@ -130,10 +152,10 @@ bool KeyDecoder::decode_csi(size_t& used) {
     mouse_.col = x, mouse_.row = y;
     if (!(b & 32)) {
       int button = b & 3;
-      if (button == 3) {
+      if (button == 3) {  // X10 names no button in a release: all of them are up
         mouse_.left = mouse_.middle = mouse_.right = false;
       } else {
-        (button == 0 ? mouse_.left : button == 1 ? mouse_.middle : mouse_.right) = true;
+        mouse_button(button, true, x, y);
       }
     }
     return true;
@@ -160,13 +182,7 @@ bool KeyDecoder::decode_csi(size_t& used) {
     int b = v[0];
     if (b & 64) return true;  // wheel
     mouse_.col = v[1], mouse_.row = v[2];
-    if (!(b & 32)) {
-      bool down = final == 'M';
-      int button = b & 3;
-      if (button == 0) mouse_.left = down;
-      if (button == 1) mouse_.middle = down;
-      if (button == 2) mouse_.right = down;
-    }
+    if (!(b & 32)) mouse_button(b & 3, final == 'M', v[1], v[2]);
     return true;
   }
   auto v = parse_params(params);

@@ -31,6 +31,11 @@ class KeyDecoder {
   std::string next_key();  // "" when none waits
   // Buttons held stay down until their release report comes (xterm modes 1002 + 1006).
   const MouseState& mouse() const { return mouse_; }
+  // One read of the mouse status, as the DOS driver answers it: a button pressed since the
+  // last read is down in this read even when its release came already (a quick click, or
+  // both reports in one input chunk), and only in this one; a button held stays down. A
+  // click already over is placed where it was pressed.
+  MouseState take_mouse();
 
  private:
   // Tries to take one key from the front of buf_; false when more bytes are needed.
@@ -39,11 +44,16 @@ class KeyDecoder {
   void push(std::string k) { keys_.push_back(std::move(k)); }
   void csi_tilde(int code, int modifier);
   void function_key(int n, int modifier);  // n = 1..12
+  // A button report at column x, row y: button 0 left, 1 middle, 2 right.
+  void mouse_button(int button, bool down, int x, int y);
 
   Flavour flavour_;
   std::string buf_;
   std::deque<std::string> keys_;
   MouseState mouse_;
+  // Presses not yet seen by take_mouse, and where the last of them happened.
+  bool pressed_left_ = false, pressed_middle_ = false, pressed_right_ = false;
+  int pressed_row_ = 1, pressed_col_ = 1;
 };
 
 // A key code of curses (KEY_F(13), KEY_UP, ...) in the DOS form, "" when it has none.

@@ -112,6 +112,61 @@ TEST(KeyDecoder, MouseButtonHeldUntilReleased) {
   EXPECT_FALSE(d.mouse().left);
 }
 
+// Each read of the status, as a program polling the driver does it, after one input chunk.
+TEST(KeyDecoder, PressesAreLatchedUntilTheNextRead) {
+  struct Read { bool left, right, middle; int row, col; };
+  struct Case { const char* chunk; std::vector<Read> reads; } cases[] = {
+      // A quick click: press and release in one chunk; down once, where it was pressed.
+      {"\x1b[<0;7;3M\x1b[<0;7;3m", {{true, false, false, 3, 7}, {false, false, false, 3, 7}}},
+      // Pressed here, dragged and released there: the down read is at the press.
+      {"\x1b[<0;7;3M\x1b[<32;9;4M\x1b[<0;10;5m",
+       {{true, false, false, 3, 7}, {false, false, false, 5, 10}}},
+      // A double click in one chunk is still one down read (as the driver's status gives).
+      {"\x1b[<0;2;2M\x1b[<0;2;2m\x1b[<0;2;2M\x1b[<0;2;2m",
+       {{true, false, false, 2, 2}, {false, false, false, 2, 2}}},
+      // Held: down in every read until the release comes.
+      {"\x1b[<0;4;6M", {{true, false, false, 6, 4}, {true, false, false, 6, 4}}},
+      // Released and pressed again: held, so down at the current place.
+      {"\x1b[<0;4;6M\x1b[<0;4;6m\x1b[<0;8;6M",
+       {{true, false, false, 6, 8}, {true, false, false, 6, 8}}},
+      // The right and the middle button.
+      {"\x1b[<2;5;5M\x1b[<2;5;5m", {{false, true, false, 5, 5}, {false, false, false, 5, 5}}},
+      {"\x1b[<1;5;5M\x1b[<1;5;5m", {{false, false, true, 5, 5}, {false, false, false, 5, 5}}},
+      // The old X10 form: a press and the release that names no button.
+      {"\x1b[M !%\x1b[M#!%", {{true, false, false, 5, 1}, {false, false, false, 5, 1}}},
+      // Motion and the wheel are no presses.
+      {"\x1b[<35;6;6M\x1b[<64;6;6M", {{false, false, false, 6, 6}}},
+  };
+  for (auto& c : cases) {
+    KeyDecoder d;
+    d.feed(c.chunk);
+    for (size_t i = 0; i < c.reads.size(); ++i) {
+      MouseState m = d.take_mouse();
+      const Read& r = c.reads[i];
+      std::string where = testing::PrintToString(std::string(c.chunk)) + " read " + std::to_string(i);
+      EXPECT_EQ(m.left, r.left) << where;
+      EXPECT_EQ(m.right, r.right) << where;
+      EXPECT_EQ(m.middle, r.middle) << where;
+      EXPECT_EQ(m.row, r.row) << where;
+      EXPECT_EQ(m.col, r.col) << where;
+    }
+  }
+}
+
+TEST(KeyDecoder, LatchedPressSurvivesKeysAndLaterChunks) {
+  KeyDecoder d;
+  d.feed("\x1b[<0;20;1M");
+  d.feed("a\x1b[<0;20;1m");  // the release in the next chunk, with a key
+  EXPECT_EQ(d.next_key(), "a");
+  EXPECT_FALSE(d.mouse().left);  // the present state knows nothing of the latch
+  EXPECT_TRUE(d.take_mouse().left);
+  EXPECT_FALSE(d.take_mouse().left);
+  d.feed("\x1b[<0;20;1M");
+  EXPECT_TRUE(d.take_mouse().left);
+  d.feed("\x1b[<0;20;1m");
+  EXPECT_FALSE(d.take_mouse().left);  // seen down already: the release is just a release
+}
+
 TEST(KeyDecoder, CursesCodes) {
   EXPECT_EQ(key_from_curses(KEY_F(1)), x(59));
   EXPECT_EQ(key_from_curses(KEY_F(10)), x(68));

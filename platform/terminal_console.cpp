@@ -17,6 +17,7 @@
 #include <clocale>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -68,6 +69,26 @@ void on_fatal_signal(int sig) {
 
 void on_winch(int) { g_resized = 1; }
 
+// A TerminalQuit that no main() catches ends the program as a caught one would (status 1,
+// exit handlers run); any other uncaught exception gets the usual report, on a terminal
+// already restored so that it can be read.
+std::terminate_handler g_previous_terminate = nullptr;
+
+[[noreturn]] void on_terminate() {
+  if (std::exception_ptr e = std::current_exception()) {
+    try {
+      std::rethrow_exception(e);
+    } catch (const TerminalQuit&) {
+      restore_terminal_raw();
+      std::exit(1);
+    } catch (...) {
+    }
+  }
+  restore_terminal_raw();
+  if (g_previous_terminate) g_previous_terminate();
+  std::abort();
+}
+
 void install_handlers() {
   struct sigaction sa {};
   sa.sa_handler = on_fatal_signal;
@@ -108,6 +129,7 @@ struct TerminalConsole::Impl {
   SCREEN* term = nullptr;
   KeyDecoder decoder;
   bool colours = false, full_colours = false, mouse = false, suspended = false;
+  bool quitting = false;  // the user quit the notice of a small terminal
   std::array<Cell, kColumns * kMaxLines> shadow{};
   bool full_redraw = true;
   uint64_t last_version = ~uint64_t(0);
@@ -185,15 +207,31 @@ struct TerminalConsole::Impl {
     mvadd_wch(r, c, &cc);
   }
 
-  // Too small for 80 x lines: say so and wait until it is large enough. q, Q, Esc or
-  // Ctrl-C end the program with the terminal restored.
+  // Gives the terminal back for good: the program is on its way out.
+  void quit() {
+    if (!suspended) {
+      restore_terminal_raw();  // mouse reports off, normal screen, the saved tty modes
+      endwin();
+      suspended = true;
+    }
+    g_active = 0;
+    quitting = true;
+  }
+
+  // Too small for 80 x lines: say so and wait until it is large enough. q, Q or Esc end
+  // the program (TerminalQuit) with the terminal restored; Ctrl-C is the signal as ever.
   void wait_for_size(int lines) {
+    int drawn_rows = -1, drawn_cols = -1;
     for (;;) {
       read_size();
       if (rows >= lines && cols >= kColumns) {
         full_redraw = true;
         return;
       }
+      // A terminal that has just shrunk keeps pieces of the old picture where curses
+      // believes there are blanks: clear it all whenever the size is new.
+      if (rows != drawn_rows || cols != drawn_cols) clearok(curscr, TRUE);
+      drawn_rows = rows, drawn_cols = cols;
       erase();
       attrset(A_NORMAL);
       std::vector<std::string> text = {
@@ -214,9 +252,8 @@ struct TerminalConsole::Impl {
         if (n <= 0) kill(getpid(), SIGHUP);
         for (ssize_t i = 0; i < n; ++i)
           if (buf[i] == 'q' || buf[i] == 'Q' || buf[i] == 27 || buf[i] == 3) {
-            restore_terminal_raw();
-            endwin();
-            std::exit(1);
+            quit();
+            throw TerminalQuit{};
           }
       }
     }
@@ -317,6 +354,7 @@ TerminalConsole::TerminalConsole() : impl_(std::make_unique<Impl>()) {
   static bool at_exit_set = false;
   if (!at_exit_set) {
     std::atexit([] { restore_terminal_raw(); });
+    g_previous_terminate = std::set_terminate(on_terminate);
     at_exit_set = true;
   }
   if (impl_->mouse) {
@@ -340,12 +378,15 @@ TerminalConsole::~TerminalConsole() {
 void TerminalConsole::present(const Screen& screen) { impl_->present(screen); }
 
 std::string TerminalConsole::inkey(const Screen& screen) {
+  // A clean-up that still polls the keys after the quit must not spin: it leaves too.
+  if (impl_->quitting) throw TerminalQuit{};
   impl_->present(screen);
   if (!impl_->decoder.has_key()) impl_->pump(kInkeyWaitMs);
   return impl_->decoder.next_key();
 }
 
 std::string TerminalConsole::wait_key(const Screen& screen) {
+  if (impl_->quitting) throw TerminalQuit{};
   for (;;) {
     impl_->present(screen);
     if (impl_->decoder.has_key()) return impl_->decoder.next_key();
@@ -356,8 +397,9 @@ std::string TerminalConsole::wait_key(const Screen& screen) {
 bool TerminalConsole::has_mouse() const { return impl_->mouse; }
 
 MouseState TerminalConsole::mouse() {
+  if (impl_->suspended) return impl_->decoder.mouse();  // the terminal is not ours to read
   impl_->pump(0);
-  return impl_->decoder.mouse();
+  return impl_->decoder.take_mouse();
 }
 
 bool TerminalConsole::has_colours() const { return impl_->colours; }
@@ -374,7 +416,7 @@ void TerminalConsole::suspend() {
 }
 
 void TerminalConsole::resume() {
-  if (!impl_->suspended) return;
+  if (!impl_->suspended || impl_->quitting) return;
   impl_->suspended = false;
   g_active = 1;
   reset_prog_mode();

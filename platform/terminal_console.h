@@ -1,7 +1,8 @@
 // The terminal backend: presents the Screen through ncursesw (code page 437 glyphs, 16
 // colours and blink, only changed cells sent) and delivers keys and the mouse from the
 // terminal's raw input. One object owns the terminal: it sets it up, and restores it when
-// destroyed, at exit, and on SIGINT, SIGTERM, SIGHUP, SIGQUIT and crashes (then re-raised).
+// destroyed, at exit, on an uncaught exception, and on SIGINT, SIGTERM, SIGHUP, SIGQUIT and
+// crashes (then re-raised).
 #pragma once
 #include <memory>
 
@@ -9,11 +10,21 @@
 
 namespace platform {
 
+// Thrown out of a key wait or a present when the user quits the notice of a terminal too
+// small. The terminal is restored before the throw; main() catches it and returns status 1,
+// so that the stack unwinds and the programs' own clean-up runs (temporary screen images,
+// open files). Not a std::exception, so that handlers meant for errors let it pass. Should a
+// main forget it, the program still ends with status 1 instead of an abort.
+struct TerminalQuit {};
+
 class TerminalConsole : public Console {
  public:
   // Throws std::runtime_error when standard input or output is not a terminal or the
-  // terminal cannot be set up. Environment: DAVO_MONO=1 takes the terminal as monochrome,
-  // DAVO_NOMOUSE=1 turns the mouse reports off.
+  // terminal cannot be set up. present, inkey and wait_key throw TerminalQuit when the user
+  // quits the notice of a terminal too small; after that the terminal stays given back
+  // (present does nothing, the key reads throw again, resume does not take it back).
+  // Environment: DAVO_MONO=1 takes the terminal as monochrome, DAVO_NOMOUSE=1 turns the
+  // mouse reports off.
   TerminalConsole();
   ~TerminalConsole() override;
   TerminalConsole(const TerminalConsole&) = delete;

@@ -180,14 +180,115 @@ TEST(TerminalConsole, SmallTerminalWaitsForAResize) {
   EXPECT_EQ(WEXITSTATUS(st), 0);
 }
 
-TEST(TerminalConsole, SmallTerminalQuitWithQ) {
-  PtyChild child(20, 70, [] { return draw_and_wait(true); });
+// Shrunk under a drawn screen: the notice starts from a cleared terminal, so that no piece
+// of the old picture stays beside it.
+TEST(TerminalConsole, ShrinkingClearsTheOldPictureForTheNotice) {
+  PtyChild child(25, 80, [] { return draw_and_wait(true); });
+  ASSERT_TRUE(child.wait_for("READY"));
+  size_t before = child.out.size();
+  struct winsize ws {};
+  ws.ws_row = 20;
+  ws.ws_col = 70;
+  ASSERT_EQ(ioctl(child.master, TIOCSWINSZ, &ws), 0);
+  kill(child.pid, SIGWINCH);
   ASSERT_TRUE(child.wait_for("Terminal too small"));
+  std::string redraw = child.out.substr(before, child.out.find("Terminal too small", before) - before);
+  EXPECT_NE(redraw.find("\033[2J"), std::string::npos) << testing::PrintToString(redraw);
   child.type("q");
   int st = child.wait_status();
   ASSERT_TRUE(WIFEXITED(st));
-  EXPECT_EQ(WEXITSTATUS(st), 1);
-  EXPECT_NE(child.out.find(kRestore), std::string::npos);
+  EXPECT_EQ(WEXITSTATUS(st), 98);  // TerminalQuit came out of the body
+}
+
+// What a program's clean-up writes while the stack unwinds (after the terminal is back).
+struct CleanUp {
+  ~CleanUp() { std::fputs("CLEANED UP\n", stdout), std::fflush(stdout); }
+};
+
+// Quitting the notice raises TerminalQuit out of the key wait; the terminal is given back
+// first and not taken again by later calls, which throw again instead of waiting.
+int quit_at_the_notice() {
+  TerminalConsole c;
+  Screen s;
+  s.print("READY");
+  try {
+    CleanUp guard;
+    c.wait_key(s);
+    return 2;
+  } catch (const TerminalQuit&) {
+  }
+  c.present(s);
+  c.resume();
+  c.present(s);
+  if (c.mouse().left) return 3;
+  try {
+    c.inkey(s);
+    return 4;
+  } catch (const TerminalQuit&) {
+  }
+  try {
+    c.wait_key(s);
+    return 5;
+  } catch (const TerminalQuit&) {
+  }
+  return 1;
+}
+
+// A main that does not catch it: the program still ends with status 1, not an abort.
+int quit_uncaught() noexcept {
+  draw_and_wait(true);
+  return 2;
+}
+
+TEST(TerminalConsole, SmallTerminalQuitLeavesThroughTheCaller) {
+  struct Case { const char* quit_key; int (*body)(); bool caught; } cases[] = {
+      {"q", quit_at_the_notice, true}, {"Q", quit_at_the_notice, true},
+      {"\x1b", quit_at_the_notice, true}, {"q", quit_uncaught, false},
+  };
+  for (auto& c : cases) {
+    PtyChild child(20, 70, c.body);
+    ASSERT_TRUE(child.wait_for("Terminal too small")) << c.quit_key;
+    child.type(c.quit_key);
+    int st = child.wait_status();
+    ASSERT_TRUE(WIFEXITED(st)) << c.quit_key;
+    EXPECT_EQ(WEXITSTATUS(st), 1) << c.quit_key;
+    size_t restored = child.out.find(kRestore);
+    ASSERT_NE(restored, std::string::npos) << c.quit_key;
+    EXPECT_NE(child.out.find("\033[?1006l\033[?1002l"), std::string::npos) << c.quit_key;
+    EXPECT_EQ(child.out.find("READY"), std::string::npos) << c.quit_key;
+    if (c.caught) {
+      size_t cleaned = child.out.find("CLEANED UP");
+      ASSERT_NE(cleaned, std::string::npos) << c.quit_key;
+      EXPECT_LT(restored, cleaned) << c.quit_key;
+      // Nothing of the terminal's after the clean-up: it stayed given back.
+      EXPECT_EQ(child.out.find("\033[?1049h", cleaned), std::string::npos) << c.quit_key;
+    }
+    struct termios t {};
+    ASSERT_EQ(tcgetattr(child.master, &t), 0);
+    EXPECT_TRUE(t.c_lflag & ECHO) << c.quit_key;
+    EXPECT_TRUE(t.c_lflag & ICANON) << c.quit_key;
+  }
+}
+
+// A click whose press and release come in one read (tmux send-keys, a fast hand) is seen
+// by the next status read, and only by that one.
+TEST(TerminalConsole, QuickClickInOneChunkIsSeenOnce) {
+  PtyChild child(25, 80, [] {
+    TerminalConsole c;
+    Screen s;
+    s.print("ONE");
+    c.present(s);
+    while (c.inkey(s) != "x") {
+    }
+    MouseState first = c.mouse(), second = c.mouse();
+    if (!first.left || first.row != 3 || first.col != 7) return 2;
+    return second.left ? 3 : 0;
+  });
+  ASSERT_TRUE(child.wait_for("ONE"));
+  child.type("\x1b[<0;7;3M\x1b[<0;7;3mx");
+  int st = child.wait_status();
+  ASSERT_TRUE(WIFEXITED(st));
+  EXPECT_EQ(WEXITSTATUS(st), 0);
 }
 
 TEST(TerminalConsole, MouseAndSuspendResume) {

@@ -3,20 +3,26 @@
 #include <cstdio>
 #include <exception>
 
+#include "compiler/interactive/compil.h"
 #include "listings/format.h"
 #include "listings/xref.h"
+#include "loe/loe.h"
 #include "platform/cp437.h"
 #include "platform/terminal_platform.h"
 #include "shell/commands.h"
 
 int main(int argc, char** argv) {
   shell::ToolHandlers tools;
+  tools.compil = compil::run_compil;
+  tools.loe = loe::run_loe;
   tools.xref = listings::run_xref;
   tools.format = listings::run_format;
   shell::ShellExit out;
   try {
     auto machine = platform::make_terminal_platform(argc, argv);
     out = shell::run_davo21(machine->p, tools);
+  } catch (const platform::TerminalQuit&) {
+    return 1;  // quit at the notice of a terminal too small: the notice said it all
   } catch (const std::exception& e) {
     std::fprintf(stderr, "DAVO21: %s\n", e.what());
     return 2;
