@@ -232,20 +232,18 @@ void statement_checks(CompilerState& s) {
       {"\xE3", "3.141592653589793"}};
   // Whole names outside strings only: a name can only be there as a token of its own (or
   // with the "(" or "[" glued to it), and pi, which no token keeps, as a character.
-  for (const auto& [search, repl] : kNamed) {
-    bool present = false;
-    if (static_cast<uint8_t>(search[0]) == kPi) {
-      present = s.cur().find(search[0]) != std::string::npos;
-    } else {
-      const std::string_view name(search);
-      for (int j = 1; j <= s.token_count && !present; ++j) {
-        std::string_view tok(s.tokens[j]);
-        if (!tok.empty() && (tok.back() == '(' || tok.back() == '[')) tok.remove_suffix(1);
-        present = tok == name;
-      }
-    }
-    if (present) replace_all(s, search, repl);
+  unsigned present = 0;
+  for (int j = 1; j <= s.token_count; ++j) {
+    std::string_view tok(s.tokens[j]);
+    if (tok.size() < 4 || tok.size() > 8 || (tok[0] != 'T' && tok[0] != 'F' && tok[0] != 'M'))
+      continue;
+    if (tok.back() == '(' || tok.back() == '[') tok.remove_suffix(1);
+    for (unsigned k = 0; k + 1 < std::size(kNamed); ++k)
+      if (tok == kNamed[k].first) present |= 1u << k;
   }
+  if (s.cur().find('\xE3') != std::string::npos) present |= 1u << (std::size(kNamed) - 1);
+  for (unsigned k = 0; k < std::size(kNamed); ++k)
+    if (present & (1u << k)) replace_all(s, kNamed[k].first, kNamed[k].second);
   if (s.paren_depth != 0 || s.bracket_depth != 0)
     report_error(s, 10, static_cast<int>(s.cur().size()) + 1);
 }

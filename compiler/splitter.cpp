@@ -27,18 +27,20 @@ class LineSplitter {
   bool overflow() const { return overflow_; }
 
   void run(const std::string& line, SplitMode mode) {
-    const std::string text = line + " ";
+    // The line is scanned as if a blank were appended to it (position n is that blank).
+    const size_t n = line.size();
+    auto at = [&](size_t p) { return p < n ? line[p] : ' '; };
     size_t start = 0;
     bool quote = false;
-    for (size_t p = 0; p < text.size() && !overflow_; ++p) {
-      const char c = text[p];
+    for (size_t p = 0; p <= n && !overflow_; ++p) {
+      const char c = at(p);
       if (c == '"') quote = !quote;
       if (quote) continue;
       if (c == '!') {
-        word(text, start, p);
+        word(line, start, p);
         if (mode == SplitMode::Listing) {
-          add(text.substr(p), p);
-        } else if (p + 1 < text.size() && text[p + 1] == '$') {
+          add(line.substr(p) + " ", p);
+        } else if (at(p + 1) == '$' && p + 1 < n) {
           add(line.substr(p), p);
         }
         return;
@@ -46,19 +48,19 @@ class LineSplitter {
       if (c != ' ') continue;
       // The EXIT IF rule: the blank after IF must not end the word, so that the condition
       // joins "EXIT" as "EXIT IF condition".
-      if (!join_ && p - start == 4 && text.compare(start, 4, "EXIT") == 0 &&
-          text.compare(p, 4, " IF ") == 0) {
+      if (!join_ && p - start == 4 && line.compare(start, 4, "EXIT") == 0 && at(p + 1) == 'I' &&
+          at(p + 2) == 'F' && at(p + 3) == ' ' && p + 2 < n) {
         add("EXIT", start);
         join_ = true;
         start = p + 1;
         p += 3;
         continue;
       }
-      word(text, start, p);
+      word(line, start, p);
       start = p + 1;
     }
     // Only an unterminated string (or an EXIT IF at the line end) leaves a word open here.
-    if (start < line.size()) word(line, start, line.size());
+    if (start < n) word(line, start, n);
   }
 
  private:
