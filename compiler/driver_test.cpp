@@ -161,6 +161,15 @@ TEST(Includes, NestedFilesTakeThePlaceOfTheirDirective) {
   EXPECT_NE(r.basic.find("\r\n2:A=1:\r\n3:B=2:\r\n4:\r\n5PRINT 3\r\n"), std::string::npos) << r.basic;
 }
 
+TEST(Includes, LineEndsOfEveryKindAndNoLastLineEnd) {
+  TestCompile r = compile_for_test(
+      lines({"PROGRAM X", "!$INCLUDE=\"A.INC\"", "BEGIN", "END PROGRAM"}),
+      {{"A.INC", "CONST A=1\r\nCONST B=2\rCONST C=3\n\nCONST D=4"}});
+  EXPECT_EQ(r.outcome.kind, CompileOutcome::Written) << r.report;
+  EXPECT_NE(r.basic.find("\r\n2:A=1:\r\n3:B=2:\r\n4:C=3:\r\n5:D=4:\r\n6:\r\n"), std::string::npos)
+      << r.basic;
+}
+
 TEST(Includes, SelfIncludingFileStopsAtEightLevels) {
   TestCompile r = compile_for_test(
       lines({"PROGRAM X", "!$INCLUDE=\"SELF.INC\"", "BEGIN", "END PROGRAM"}),

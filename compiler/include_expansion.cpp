@@ -1,6 +1,6 @@
-// Include expansion. Each nesting level has its own input channel (at most nine files are
-// open at once); the directive must start in the first column and names the file between
-// double quotes. At depth 8 the directive line is copied unchanged, and the walk later
+// Include expansion. Each nesting level reads its whole file before its lines are copied
+// (nine files deep at most); the directive must start in the first column and names the
+// file between double quotes. At depth 8 the directive line is copied unchanged, and the walk later
 // rejects it as an unrecognised directive. The expanded lines are written to the
 // temporary file and handed to the loader as they are (the same lines it would read back).
 #include "compiler/include_expansion.h"
@@ -10,7 +10,6 @@ namespace compiler {
 namespace {
 
 constexpr int kTempChannel = 10;
-constexpr int kFirstInputChannel = 1;  // depth d reads on channel 1 + d
 constexpr int kDeepest = kMaxIncludes - 1;
 const char kIncludePrefix[] = "!$INCLUDE=";
 constexpr size_t kIncludePrefixLength = 10;
@@ -24,20 +23,34 @@ struct Expansion {
 
   void read_file(int depth) {
     const std::string& name = s.includes[depth];
-    const int channel = kFirstInputChannel + depth;
+    // The whole file at once (the file layer decodes it the same way as for line reads);
+    // its lines end with CR LF, LF or CR, as LINE INPUT takes them.
+    std::string data;
     try {
-      files.open(channel, name, platform::OpenMode::Input);
+      data = files.read_all(name);
     } catch (const platform::BasicError& e) {
       throw OpenFailure(e.code(), name);
     }
+    // A file without a single line: the first read is past its end.
+    if (data.empty()) throw platform::BasicError(platform::err::kInputPastEnd);
     int file_index = 0;
     if (names != nullptr) {
       file_index = static_cast<int>(names->size());
       names->push_back(name);
     }
     int line_number = 0;
+    size_t pos = 0;
     do {
-      std::string line = files.line_input(channel);
+      size_t end = pos;
+      while (end < data.size() && data[end] != '\r' && data[end] != '\n') ++end;
+      std::string line = data.substr(pos, end - pos);
+      pos = end;
+      if (pos < data.size() && data[pos] == '\r') {
+        ++pos;
+        if (pos < data.size() && data[pos] == '\n') ++pos;
+      } else if (pos < data.size() && data[pos] == '\n') {
+        ++pos;
+      }
       ++line_number;
       if (depth < kDeepest && line.compare(0, kIncludePrefixLength, kIncludePrefix) == 0) {
         // !$INCLUDE="name": the text from the 12th character to the one before the last.
@@ -50,8 +63,7 @@ struct Expansion {
         text += "\r\n";
         sink(line, {file_index, line_number});
       }
-    } while (!files.eof(channel));
-    files.close(channel);
+    } while (pos < data.size());
   }
 };
 
