@@ -4,6 +4,8 @@
 #include "loe/editor.h"
 
 #include <algorithm>
+#include <new>
+#include <stdexcept>
 
 #include "loe/dialogs.h"
 #include "loe/expansion.h"
@@ -18,6 +20,7 @@ namespace {
 namespace key = platform::key;
 constexpr int kShiftF2 = key::kShiftF1 + 1, kShiftF10 = key::kShiftF1 + 9;
 constexpr int kF(int n) { return key::kF1 + n - 1; }
+constexpr int kOutOfMemory = 7;
 
 std::string padded(const std::string& s, int width) {
   std::string r = s.substr(0, size_t(width));
@@ -43,11 +46,20 @@ bool Editor::handle_key(const std::string& k) {
   try {
     return act(uint8_t(k[1]));
   } catch (const platform::BasicError& e) {
-    p_.files->close(kDeviceChannel);
-    report_error(p_, st_, e.code());
-    show_cursor(p_, st_);
-    return true;
+    return failed(e.code());
+  } catch (const std::bad_alloc&) {
+    return failed(kOutOfMemory);
+  } catch (const std::logic_error&) {
+    // A fault of the editor itself must not take DAVO21 down with the program.
+    return failed(platform::err::kIllegalFunctionCall);
   }
+}
+
+bool Editor::failed(int code) {
+  p_.files->close(kDeviceChannel);
+  report_error(p_, st_, code);
+  show_cursor(p_, st_);
+  return true;
 }
 
 bool Editor::act(int scan) {

@@ -45,6 +45,8 @@ class Editor {
 
  private:
   bool act(int scan);
+  // The handler: what the action opened is closed, the error reported; editing goes on.
+  bool failed(int code);
   // The window drawn from line `first` at row 6 with the cursor on line `line` at `row`.
   void show_from(int first, int line, int row);
   void redraw_window();  // from its first row, as the cursor has it
