@@ -365,7 +365,9 @@ TEST_F(EditorTest, SavingKeepsTheOldFileWhenTheWriteFails) {
 
 TEST_F(EditorTest, PrintingToAFileAndToAPrinterThatIsNotReady) {
   EditorState& st = state(numbered(100));
+  const unsigned beeps = screen().beep_count();
   press({shift_f(1)});  // the screen: only a beep
+  EXPECT_EQ(screen().beep_count(), beeps + 1);
   EXPECT_FALSE(exists("OUT.PRN"));
   st.device = "OUT.PRN";
   st.device_flag = true;
@@ -398,12 +400,17 @@ TEST_F(EditorTest, SearchInBothDirections) {
   EXPECT_EQ(row(), 6);
   // An empty direction: from line 1, whatever the cursor line; the first match stops once,
   // at its first occurrence.
+  int stops = 0;
+  console().on_present = [&](const platform::Screen& s) {
+    if (s.row_text(6).rfind("C=FOO+FOO", 0) == 0 && s.attr_at(6, 3) == 0x70) ++stops;
+  };
   type("FOO\r\r");
-  keys({"q"});
+  keys({"c", "q"});
   press({shift_f(2)});
-  EXPECT_EQ(line(), 3);
+  EXPECT_EQ(stops, 1);  // twice in the line, one stop there
+  EXPECT_EQ(line(), 5);
   EXPECT_EQ(col(), 3);
-  EXPECT_EQ(trimmed_row(6), "C=FOO+FOO");
+  EXPECT_EQ(trimmed_row(6), "E=FOO");
   // Backwards from line 5.
   press({kEnd});
   type("=1\r-\r");
@@ -423,6 +430,20 @@ TEST_F(EditorTest, HelpStartsTheViewerAndTheScreenComesBack) {
   EXPECT_EQ(trimmed_row(7), "X=2");
   EXPECT_EQ(attr(7, 1), 0x70);
   EXPECT_EQ(text(43), kRow25);
+}
+
+TEST_F(EditorTest, AbandonAsksFirst) {
+  EditorState& st = state({"X=1"});
+  keys({"n"});
+  editor().before_key();
+  EXPECT_TRUE(editor().handle_key(fkey(6)));
+  EXPECT_TRUE(was_shown(st.env.message(6)));
+  EXPECT_EQ(trimmed_row(3), "");
+  for (const char* yes : {"s", "S"}) {
+    keys({yes});
+    EXPECT_FALSE(editor().handle_key(fkey(6)));
+  }
+  EXPECT_FALSE(exists("prog.loe"));
 }
 
 TEST_F(EditorTest, TheKeyLineComesBackAfterAMessage) {
