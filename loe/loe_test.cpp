@@ -3,6 +3,8 @@
 // files, and a program built with templates and phrases that F5 prepares for the compiler.
 #include "loe/loe.h"
 
+#include <set>
+
 #include "compiler/compile_for_test.h"
 #include "loe/loe_test_support.h"
 #include "loe/output.h"
@@ -25,6 +27,26 @@ class RunTest : public LoeFixture {
     return shell::environment_setup(const_cast<RunTest*>(this)->p()).messages[size_t(n)];
   }
 };
+
+TEST_F(RunTest, TheInstalledMenuNamesFitTheirFields) {
+  const auto names = read_menu_names(*p().files);
+  std::set<std::string> seen;
+  for (int i = 1; i <= kMenuNames; ++i) {
+    const std::string& n = names[size_t(i)];
+    EXPECT_FALSE(n.empty()) << i;
+    // Declarations show in 10 columns, statements in 8, and every name in the header's 9.
+    EXPECT_LE(n.size(), size_t(i <= kDeclarationTemplates ? kNameField : kStatementField)) << n;
+    EXPECT_TRUE(seen.insert(n).second) << "twice: " << n;
+  }
+  EXPECT_EQ(names[4], "Procedura");
+  // Items may be spread over lines freely, quoted or not.
+  write_file("loe.dat", "A, \"B\"\r\n");
+  for (int i = 3; i <= kMenuNames; ++i) write_file("loe.dat", read_file("loe.dat") + "N" + std::to_string(i) + (i % 4 ? "," : "\r\n"));
+  const auto mine = read_menu_names(*p().files);
+  EXPECT_EQ(mine[1], "A");
+  EXPECT_EQ(mine[2], "B");
+  EXPECT_EQ(mine[35], "N35");
+}
 
 TEST_F(RunTest, AMissingFileAsksForANewProgramOrLibrary) {
   write_file("davo.prj", "prog\r\n");
