@@ -7,7 +7,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
-#include <random>
 #include <string>
 
 #include "compiler/compile_host.h"
@@ -82,17 +81,13 @@ std::string default_output(const std::string& source) {
   return source + ".BAS";
 }
 
-// A file of our own in the temporary folder, so that compiles running side by side in one
-// folder never share the expanded source. Only named here: the compile creates it (a file
-// created new is cheaper to fill than one truncated).
-std::string private_temp() {
-  std::random_device random;
-  const auto dir = std::filesystem::temp_directory_path();
-  for (;;) {
-    auto p = dir / ("davoc-" + std::to_string(::getpid()) + "-" + std::to_string(random()) + ".tmp");
-    std::error_code ec;
-    if (!std::filesystem::exists(p, ec)) return p.string();
-  }
+// A folder of our own in the temporary folder for the expanded source, so that compiles
+// running side by side in one folder never share it (and the file layer's case-blind look-up
+// of a new name scans an empty folder, not the crowded temporary folder).
+std::filesystem::path private_folder() {
+  std::string pattern = (std::filesystem::temp_directory_path() / "davoc-XXXXXX").string();
+  if (::mkdtemp(pattern.data()) == nullptr) return {};
+  return pattern;
 }
 
 int run(int argc, char** argv) {
@@ -138,20 +133,26 @@ int run(int argc, char** argv) {
   request.files = &files;
   request.source_name = platform::utf8_to_cp437(source);
   request.output_name = platform::utf8_to_cp437(output.empty() ? default_output(source) : output);
-  request.temp_name = private_temp();
+  const std::filesystem::path folder = private_folder();
+  request.temp_name = folder.empty() ? ".davoc-" + std::to_string(::getpid()) + ".tmp"
+                                     : (folder / "temp.tmp").string();
+  auto remove_private = [&] {
+    std::filesystem::remove(files.resolve(request.temp_name), ec);
+    if (!folder.empty()) std::filesystem::remove_all(folder, ec);
+  };
   request.track_origins = locate;
   try {
     request.messages = compiler::read_messages(files);
   } catch (const platform::BasicError& e) {
     std::cerr << "davoc: davo.msg cannot be read (BASIC error " << e.code() << ")\n";
-    std::filesystem::remove(request.temp_name, ec);
+    remove_private();
     return kExitFatal;
   }
   StdioHost host;
   request.host = &host;
   compiler::CompileOutcome out = compiler::run_compile(request);
   host.flush();
-  std::filesystem::remove(files.resolve(request.temp_name), ec);
+  remove_private();
   switch (out.kind) {
     case compiler::CompileOutcome::Written: return kExitDone;
     case compiler::CompileOutcome::Errors: return kExitErrors;
