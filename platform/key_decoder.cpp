@@ -61,6 +61,7 @@ void KeyDecoder::mouse_button(int button, bool down, int x, int y) {
   if (!down) return;
   (button == 0 ? pressed_left_ : button == 1 ? pressed_middle_ : pressed_right_) = true;
   pressed_col_ = x, pressed_row_ = y;
+  keys_before_press_ = keys_pushed_;
 }
 
 MouseState KeyDecoder::take_mouse() {
@@ -81,6 +82,7 @@ std::string KeyDecoder::next_key() {
   if (keys_.empty()) return "";
   std::string k = std::move(keys_.front());
   keys_.pop_front();
+  ++keys_taken_;
   return k;
 }
 

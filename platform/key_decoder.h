@@ -36,12 +36,27 @@ class KeyDecoder {
   // both reports in one input chunk), and only in this one; a button held stays down. A
   // click already over is placed where it was pressed.
   MouseState take_mouse();
+  // The program went on by the keyboard: latched presses that came before the key last
+  // taken by next_key are old news (a press after it stays for the next read).
+  void forget_presses_before_last_key() {
+    if (keys_taken_ > keys_before_press_) forget_presses();
+  }
+  // Someone else had the terminal (an outside program): its releases never came here, so
+  // the buttons are taken as up.
+  void release_buttons() {
+    forget_presses();
+    mouse_.left = mouse_.middle = mouse_.right = false;
+  }
 
  private:
   // Tries to take one key from the front of buf_; false when more bytes are needed.
   bool decode_one();
   bool decode_csi(size_t& used);
-  void push(std::string k) { keys_.push_back(std::move(k)); }
+  void push(std::string k) {
+    keys_.push_back(std::move(k));
+    ++keys_pushed_;
+  }
+  void forget_presses() { pressed_left_ = pressed_middle_ = pressed_right_ = false; }
   void csi_tilde(int code, int modifier);
   void function_key(int n, int modifier);  // n = 1..12
   // A button report at column x, row y: button 0 left, 1 middle, 2 right.
@@ -54,6 +69,9 @@ class KeyDecoder {
   // Presses not yet seen by take_mouse, and where the last of them happened.
   bool pressed_left_ = false, pressed_middle_ = false, pressed_right_ = false;
   int pressed_row_ = 1, pressed_col_ = 1;
+  // Keys pushed and taken so far, and how many were pushed before the last press: the
+  // order of keys and clicks as they came.
+  unsigned long long keys_pushed_ = 0, keys_taken_ = 0, keys_before_press_ = 0;
 };
 
 // A key code of curses (KEY_F(13), KEY_UP, ...) in the DOS form, "" when it has none.

@@ -165,6 +165,29 @@ TEST(KeyDecoder, LatchedPressSurvivesKeysAndLaterChunks) {
   EXPECT_TRUE(d.take_mouse().left);
   d.feed("\x1b[<0;20;1m");
   EXPECT_FALSE(d.take_mouse().left);  // seen down already: the release is just a release
+
+  // A key typed after the click and taken first makes the click old news; a key typed
+  // before it does not.
+  d.feed("\x1b[<0;3;3M\x1b[<0;3;3mk");
+  EXPECT_EQ(d.next_key(), "k");
+  d.forget_presses_before_last_key();
+  EXPECT_FALSE(d.take_mouse().left);
+  d.feed("j\x1b[<0;3;3M\x1b[<0;3;3mk");
+  EXPECT_EQ(d.next_key(), "j");
+  d.forget_presses_before_last_key();
+  MouseState m = d.take_mouse();
+  EXPECT_TRUE(m.left);
+  d.feed("\x1b[<0;3;3M");
+  EXPECT_EQ(d.next_key(), "k");  // typed before this press
+  d.forget_presses_before_last_key();
+  EXPECT_TRUE(d.take_mouse().left);
+
+  // Back from an outside program: a button held before it is up.
+  d.feed("\x1b[<2;3;3M");
+  d.release_buttons();
+  m = d.take_mouse();
+  EXPECT_FALSE(m.left || m.right || m.middle);
+  EXPECT_FALSE(d.mouse().left || d.mouse().right);
 }
 
 TEST(KeyDecoder, CursesCodes) {

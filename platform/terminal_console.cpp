@@ -207,6 +207,15 @@ struct TerminalConsole::Impl {
     mvadd_wch(r, c, &cc);
   }
 
+  // A click latched for the next status read is dropped once the program takes a key
+  // typed after it: a program that reads the mouse again only after a pager or a prompt
+  // must not find there a click made while it was not looking (DOS would have lost it).
+  std::string take_key() {
+    std::string k = decoder.next_key();
+    if (!k.empty()) decoder.forget_presses_before_last_key();
+    return k;
+  }
+
   // Gives the terminal back for good: the program is on its way out.
   void quit() {
     if (!suspended) {
@@ -382,14 +391,14 @@ std::string TerminalConsole::inkey(const Screen& screen) {
   if (impl_->quitting) throw TerminalQuit{};
   impl_->present(screen);
   if (!impl_->decoder.has_key()) impl_->pump(kInkeyWaitMs);
-  return impl_->decoder.next_key();
+  return impl_->take_key();
 }
 
 std::string TerminalConsole::wait_key(const Screen& screen) {
   if (impl_->quitting) throw TerminalQuit{};
   for (;;) {
     impl_->present(screen);
-    if (impl_->decoder.has_key()) return impl_->decoder.next_key();
+    if (impl_->decoder.has_key()) return impl_->take_key();
     impl_->pump(kWaitKeySliceMs);
   }
 }
@@ -424,6 +433,7 @@ void TerminalConsole::resume() {
     std::fputs(kMouseOn, stdout);
     std::fflush(stdout);
   }
+  impl_->decoder.release_buttons();
   impl_->rows = impl_->cols = 0;
   impl_->read_size();
   impl_->full_redraw = true;

@@ -61,6 +61,23 @@ struct PtyChild {
     }
     return true;
   }
+  // Whether the child is still running after ms milliseconds (output drained meanwhile;
+  // an ended child stays to be reaped by wait_status).
+  bool running_after(int ms) {
+    auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (std::chrono::steady_clock::now() < until) {
+      siginfo_t info {};
+      if (waitid(P_PID, id_t(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == pid)
+        return false;
+      struct pollfd p {master, POLLIN, 0};
+      if (poll(&p, 1, 20) > 0) {
+        char buf[4096];
+        ssize_t n = read(master, buf, sizeof buf);
+        if (n > 0) out.append(buf, size_t(n));
+      }
+    }
+    return true;
+  }
   void type(const std::string& s) { ASSERT_EQ(write(master, s.data(), s.size()), ssize_t(s.size())); }
   int wait_status() {
     int st = 0;
@@ -273,22 +290,50 @@ TEST(TerminalConsole, SmallTerminalQuitLeavesThroughTheCaller) {
 // A click whose press and release come in one read (tmux send-keys, a fast hand) is seen
 // by the next status read, and only by that one.
 TEST(TerminalConsole, QuickClickInOneChunkIsSeenOnce) {
+  // Polling as the menus do: the status, then a short key poll, again and again.
   PtyChild child(25, 80, [] {
     TerminalConsole c;
     Screen s;
     s.print("ONE");
     c.present(s);
-    while (c.inkey(s) != "x") {
+    for (;;) {
+      MouseState first = c.mouse();
+      if (first.left) {
+        MouseState second = c.mouse();
+        if (first.row != 3 || first.col != 7) return 2;
+        return second.left ? 3 : 0;
+      }
+      if (c.inkey(s) == "q") return 4;  // the click was lost
     }
-    MouseState first = c.mouse(), second = c.mouse();
-    if (!first.left || first.row != 3 || first.col != 7) return 2;
-    return second.left ? 3 : 0;
   });
   ASSERT_TRUE(child.wait_for("ONE"));
-  child.type("\x1b[<0;7;3M\x1b[<0;7;3mx");
+  child.type("\x1b[<0;7;3M\x1b[<0;7;3m");
+  if (child.running_after(3000)) child.type("q");
   int st = child.wait_status();
   ASSERT_TRUE(WIFEXITED(st));
   EXPECT_EQ(WEXITSTATUS(st), 0);
+}
+
+// A click made while the program waits for a key is not found by its next status read
+// once it has taken a key typed after the click; a click after the key is.
+TEST(TerminalConsole, ClickBeforeTheKeyTakenIsForgotten) {
+  const std::string click = "\x1b[<0;7;3M\x1b[<0;7;3m";
+  struct Case { std::string chunk; bool down; } cases[] = {
+      {click + "k", false}, {"k" + click, true}};
+  for (auto& c : cases) {
+    PtyChild child(25, 80, [&c] {
+      TerminalConsole t;
+      Screen s;
+      s.print("ONE");
+      if (t.wait_key(s) != "k") return 2;
+      return t.mouse().left == c.down ? 0 : 3;
+    });
+    ASSERT_TRUE(child.wait_for("ONE"));
+    child.type(c.chunk);
+    int st = child.wait_status();
+    ASSERT_TRUE(WIFEXITED(st));
+    EXPECT_EQ(WEXITSTATUS(st), 0) << testing::PrintToString(c.chunk);
+  }
 }
 
 TEST(TerminalConsole, MouseAndSuspendResume) {
@@ -303,6 +348,8 @@ TEST(TerminalConsole, MouseAndSuspendResume) {
     std::fputs("OUTSIDE\n", stdout);
     std::fflush(stdout);
     c.resume();
+    // The release went to the outside program, if anywhere: the button is up now.
+    if (c.mouse().left) return 3;
     s.print("TWO");
     c.present(s);
     std::string k = c.wait_key(s);
