@@ -8,6 +8,9 @@ namespace {
 constexpr int kIn = 1, kOut = 2;
 constexpr int kPagerRow = 24;
 constexpr int kPollEvery = 80;  // bytes without a line end between two Esc polls
+// The console's poll waits a little when no key is pending: to a printer, whose output
+// does not pause, the poll comes every few lines only.
+constexpr int kPrinterPollLines = 16;
 const char* const kMore = "----- More ------";
 const char* const kPrjFile = "davo.prj";
 }  // namespace
@@ -60,15 +63,19 @@ void copy_command(platform::Platform& p, Environment& env, const std::string& na
   f.open(kIn, name, platform::OpenMode::Input);
   f.open(kOut, device, platform::OpenMode::Output);
   const bool to_screen = device == kScreenDevice;
-  int since_poll = 0;
+  int since_poll = 0, lines = 0;
   while (!f.eof(kIn)) {
     const std::string c = f.input_bytes(kIn, 1);
     f.print(kOut, c);
-    // The console's poll may wait a little when no key is pending: poll at line ends.
-    if (c == "\n" || ++since_poll >= kPollEvery) {
+    bool poll = false;
+    if (c == "\n") {
       since_poll = 0;
-      if (p.inkey() == std::string(1, platform::key::kEsc)) break;
+      poll = to_screen || ++lines % kPrinterPollLines == 0;
+    } else if (++since_poll >= kPollEvery) {
+      since_poll = 0;
+      poll = true;
     }
+    if (poll && p.inkey() == std::string(1, platform::key::kEsc)) break;
     if (to_screen && p.screen.cursor_row() == kPagerRow) {
       p.screen.locate(p.screen.lines(), 1);
       p.screen.print(kMore);

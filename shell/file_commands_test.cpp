@@ -205,6 +205,18 @@ TEST_F(FileCommandsTest, PrintSendsTheFileToThePrinterAndLeavesTheScreenEmpty) {
   EXPECT_TRUE(pauses.empty());  // the screen row does not move: no pager
 }
 
+TEST_F(FileCommandsTest, EscStopsPrintingToo) {
+  write_file("long.txt", numbered(100, "\r\n"));
+  const std::string out = (dir() / "printed.txt").string();
+  p().files->set_print_command("tee " + out);
+  keys({"\x1b", "k"});
+  copy_command(p(), env, "long.txt", kPrinterDevice);
+  EXPECT_EQ(console().pending(), 0u);
+  std::string printed = read_file("printed.txt");
+  EXPECT_EQ(printed.find("riga 17"), std::string::npos);  // stopped within 16 lines
+  EXPECT_NE(printed.find("riga 16"), std::string::npos);
+}
+
 TEST_F(FileCommandsTest, PrinterThatFailsIsADeviceFault) {
   write_file("p.txt", "x\r\n");
   p().files->set_print_command("false");
