@@ -134,6 +134,8 @@ TEST_F(FileCommandsTest, FailuresGoToTheErrorNotice) {
   EXPECT_EQ(read_file("b.r"), "2");  // nothing was overwritten
   EXPECT_EQ(failure_of([&] { copy_command(p(), env, "nothing.r", kScreenDevice); }),
             err::kFileNotFound);
+  EXPECT_EQ(failure_of([&] { copy_command(p(), env, "nothing.r", kPrinterDevice); }),
+            err::kFileNotFound);
   p().files->set_print_command("");  // no printer
   EXPECT_EQ(failure_of([&] { copy_command(p(), env, "a.r", kPrinterDevice); }), err::kDeviceFault);
   // The handler closed what the failed copy had opened.
