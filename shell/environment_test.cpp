@@ -216,6 +216,17 @@ TEST_P(BadDataFile, EndsWithAClearMessage) {
 
 INSTANTIATE_TEST_SUITE_P(Files, BadDataFile, ::testing::ValuesIn(kBadFiles));
 
+TEST_F(EnvironmentTest, UnreadableFileIsNamed) {
+  std::filesystem::create_directory(dir() / "davo.ini");  // a folder where the file should be
+  try {
+    read_colour_file(*p().files);
+    FAIL() << "a folder read as davo.ini";
+  } catch (const DataFileError& e) {
+    EXPECT_EQ(e.file(), "davo.ini");
+    EXPECT_NE(std::string(e.what()).find("davo.ini: "), std::string::npos) << e.what();
+  }
+}
+
 TEST_F(EnvironmentTest, TooManyMessages) {
   std::string text;
   for (int i = 0; i < 52; ++i) text += "m" + std::to_string(i) + "\r\n";
