@@ -22,6 +22,9 @@ void register_header_functions(CompilerState& s);
 bool check_references(CompilerState& s);
 
 // --- text operations on the current statement (positions are 1-based) -------------------
+// Outside string literals only, and only where the match is not glued to a longer name or
+// number: a search text that begins (ends) with a name character must not have one just
+// before (after) it. So "TRUE" leaves TRUEX and "TRUE" alone, and "S(" leaves ABS( alone.
 void replace_all(CompilerState& s, const std::string& search, const std::string& repl);
 // The first position in from..to outside string literals holding c, or 0.
 int find_char(const CompilerState& s, char c, int from, int to);
