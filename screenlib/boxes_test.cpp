@@ -129,7 +129,8 @@ TEST_F(BoxesTest, FileNameBox) {
   const std::string dash(72, glyph::kHorizontal);
   EXPECT_EQ(text(12, 2, 75), glyph::kTopLeft + dash + glyph::kTopRight);
   EXPECT_EQ(text(13, 2, 75),
-            glyph::kVertical + std::string(" Nome file: ") + std::string(60, ' ') + glyph::kVertical);
+            glyph::kVertical + std::string(" Nome file: ") + std::string(60, ' ') +
+                glyph::kVertical);
   EXPECT_EQ(text(14, 2, 75), glyph::kBottomLeft + dash + glyph::kBottomRight);
   EXPECT_TRUE(attrs(13, 2, 75, 0x30));
   EXPECT_TRUE(attrs(13, 76, 77, kShadow));

@@ -12,7 +12,9 @@ TEST(Chars, CharacterTestsOverEveryCode) {
   for (int c = -1; c <= 256; ++c) {
     const bool in = c >= 0 && c < 256;
     const char ch = in ? char(c) : 0;
-    auto is = [&](const char* set) { return in && c != 0 && std::string(set).find(ch) != std::string::npos; };
+    auto is = [&](const char* set) {
+      return in && c != 0 && std::string(set).find(ch) != std::string::npos;
+    };
     EXPECT_EQ(is_digit(c), c >= 48 && c <= 57) << c;
     EXPECT_EQ(is_upper_letter(c), c >= 65 && c <= 90) << c;
     EXPECT_EQ(is_sign(c), is("+-")) << c;

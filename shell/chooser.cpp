@@ -90,8 +90,10 @@ WideListing parse_wide_listing(const std::vector<std::string>& lines) {
     for (int i = first; i <= n - 2; ++i) w.rows.push_back(lines[size_t(i - 1)]);
   int present = 0;
   for (size_t r = 0; r < w.rows.size(); ++r)
-    for (int k = 0; k < platform::kWideEntries; ++k)
-      if (!w.entry(int(r) * platform::kWideEntries + k + 1).empty()) present = int(r) * platform::kWideEntries + k + 1;
+    for (int k = 0; k < platform::kWideEntries; ++k) {
+      const int s = int(r) * platform::kWideEntries + k + 1;
+      if (!w.entry(s).empty()) present = s;
+    }
   // The summary line (n - 1) starts with the count; without one, the entries are counted.
   int count = present;
   if (n >= 2) {

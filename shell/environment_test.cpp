@@ -33,7 +33,8 @@ TEST_F(EnvironmentTest, InstalledMessagesHoldEveryPlaceholderWhereItsUserPutsIt)
   std::string progress = replace_char(m[22], 27, "DEMO.r");
   progress = replace_char(progress, int(progress.size()), " 12");
   EXPECT_EQ(progress, "Compilazione del sorgente DEMO.r : istr. 12");
-  EXPECT_EQ(replace_char(m[24], 18, " 3"), "Numero di errori: 3 - il programma BASIC non \x8a stato scritto");
+  EXPECT_EQ(replace_char(m[24], 18, " 3"),
+            "Numero di errori: 3 - il programma BASIC non \x8a stato scritto");
   // Every message is used somewhere and fits its place: message 1 ends before the work
   // file (column 51), messages 44 to 47 before DAVO2CFG's labels (column 51), 41 is one row.
   for (int n = 0; n <= 47; ++n) EXPECT_FALSE(m[size_t(n)].empty()) << n;

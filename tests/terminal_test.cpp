@@ -91,7 +91,9 @@ class Tmux {
   }
 
  private:
-  void tmux(const std::string& args) { run_output("tmux -L " + socket_ + " " + args + " 2>/dev/null"); }
+  void tmux(const std::string& args) {
+    run_output("tmux -L " + socket_ + " " + args + " 2>/dev/null");
+  }
   std::string socket_;
 };
 
@@ -149,7 +151,8 @@ TEST_F(Davo21TerminalTest, ThroughTheMenusToBye) {
 
   // compil (menu 2 item 2) on the one source of the folder, through the chooser and the
   // device prompt; afterwards DAVO21 starts again on menu 1, and the new program runs.
-  write_file(dir_ / "ciao.r", "PROGRAM CIAO\r\nBEGIN\r\nPRINT(\"CIAO DAL COMPILATORE\")\r\nEND PROGRAM\r\n");
+  write_file(dir_ / "ciao.r",
+             "PROGRAM CIAO\r\nBEGIN\r\nPRINT(\"CIAO DAL COMPILATORE\")\r\nEND PROGRAM\r\n");
   t.keys("Right Down Enter");
   if (t.wait_for("non disponibile", 2)) {
     std::printf("[  NOTE    ] this DAVO21 has no compil: the compile is not tried\n");
