@@ -201,6 +201,18 @@ TEST_F(Davo21Test, AfterAToolTheMenuStartsAgainOnItsFirstItem) {
   EXPECT_EQ(read_file("davo.prj"), "Z\r\n");
 }
 
+TEST_F(Davo21Test, ColoursDamagedByTheConfigurationEndTheProgramWithoutALoop) {
+  commands().action = [this](const std::string& line) {
+    if (line == "DAVO2CFG") write_file("davo.ini", "31 112\r\n");
+    return 0;
+  };
+  keys({right(), right(), down(), "\r"});  // menu 3 item 2: colors
+  ShellExit out = run_davo21(p(), {});
+  EXPECT_EQ(out.status, 1);
+  EXPECT_EQ(out.message, "davo.ini: solo 2 colori invece di 5");
+  EXPECT_EQ(console().pending(), 0u);
+}
+
 TEST_F(Davo21Test, WorkFileShowsOnTheBottomBarAndFeedsTheProgramMenu) {
   write_file("DEMO.bas", "10 PRINT 1\r\n");
   keys({"\r"});
