@@ -128,6 +128,7 @@ bool stdio_is_terminal() { return isatty(STDIN_FILENO) && isatty(STDOUT_FILENO);
 struct TerminalConsole::Impl {
   SCREEN* term = nullptr;
   KeyDecoder decoder;
+  KeyDecoder::Flavour flavour = KeyDecoder::Flavour::Xterm;
   bool colours = false, full_colours = false, mouse = false, suspended = false;
   bool quitting = false;  // the user quit the notice of a small terminal
   std::array<Cell, kColumns * kMaxLines> shadow{};
@@ -155,30 +156,31 @@ struct TerminalConsole::Impl {
 
   // Reads what the terminal sent within timeout_ms (and the rest of a started sequence).
   // Returns false when the wait was cut by a signal.
-  bool pump(int timeout_ms) {
+  bool pump(int timeout_ms) { return pump(timeout_ms, decoder); }
+  bool pump(int timeout_ms, KeyDecoder& into) {
     struct pollfd pfd {STDIN_FILENO, POLLIN, 0};
     int n = poll(&pfd, 1, timeout_ms);
     if (n < 0) return false;
     if (n == 0) return true;
-    read_available();
-    while (decoder.partial()) {
+    read_available(into);
+    while (into.partial()) {
       pfd.revents = 0;
       int m = poll(&pfd, 1, kEscapeDelayMs);
       if (m < 0 && errno == EINTR) continue;
       if (m <= 0) {
-        decoder.on_escape_delay();
+        into.on_escape_delay();
         break;
       }
-      read_available();
+      read_available(into);
     }
     return true;
   }
 
-  void read_available() {
+  void read_available(KeyDecoder& into) {
     char buf[512];
     ssize_t n = ::read(STDIN_FILENO, buf, sizeof buf);
     if (n > 0) {
-      decoder.feed(std::string_view(buf, size_t(n)));
+      into.feed(std::string_view(buf, size_t(n)));
     } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
       // The terminal is gone: end as a hang-up does (terminal restored by the handler).
       kill(getpid(), SIGHUP);
@@ -231,6 +233,7 @@ struct TerminalConsole::Impl {
   // the program (TerminalQuit) with the terminal restored; Ctrl-C is the signal as ever.
   void wait_for_size(int lines) {
     int drawn_rows = -1, drawn_cols = -1;
+    KeyDecoder notice_keys(flavour);
     for (;;) {
       read_size();
       if (rows >= lines && cols >= kColumns) {
@@ -254,16 +257,15 @@ struct TerminalConsole::Impl {
         mvaddnstr(i, 0, text[size_t(i)].c_str(), cols);
       curs_set(0);
       refresh();
-      struct pollfd pfd {STDIN_FILENO, POLLIN, 0};
-      if (poll(&pfd, 1, kWaitKeySliceMs) > 0) {
-        char buf[64];
-        ssize_t n = ::read(STDIN_FILENO, buf, sizeof buf);
-        if (n <= 0) kill(getpid(), SIGHUP);
-        for (ssize_t i = 0; i < n; ++i)
-          if (buf[i] == 'q' || buf[i] == 'Q' || buf[i] == 27 || buf[i] == 3) {
-            quit();
-            throw TerminalQuit{};
-          }
+      // Whole keys, so that an arrow or a click (which begin with an escape byte) is no
+      // Esc; whatever is typed here is the notice's, not the program's.
+      pump(kWaitKeySliceMs, notice_keys);
+      while (notice_keys.has_key()) {
+        const std::string k = notice_keys.next_key();
+        if (k == "q" || k == "Q" || k == "\x1b" || k == "\x03") {
+          quit();
+          throw TerminalQuit{};
+        }
       }
     }
   }
@@ -326,7 +328,8 @@ TerminalConsole::TerminalConsole() : impl_(std::make_unique<Impl>()) {
   if (!impl_->term)
     throw std::runtime_error(std::string("cannot set up the terminal: TERM=") +
                              (term_name ? term_name : "(unset)") + " is not known here");
-  impl_->decoder = KeyDecoder(KeyDecoder::flavour_for_term(term_name ? term_name : ""));
+  impl_->flavour = KeyDecoder::flavour_for_term(term_name ? term_name : "");
+  impl_->decoder = KeyDecoder(impl_->flavour);
   cbreak();  // Ctrl-C stays a signal: the program ends with the terminal restored
   noecho();
   nonl();

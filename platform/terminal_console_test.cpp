@@ -217,6 +217,18 @@ TEST(TerminalConsole, ShrinkingClearsTheOldPictureForTheNotice) {
   EXPECT_EQ(WEXITSTATUS(st), 98);  // TerminalQuit came out of the body
 }
 
+// Keys and clicks that merely begin with an escape byte are no Esc: the notice stays.
+TEST(TerminalConsole, ArrowsAndClicksDoNotQuitTheNotice) {
+  PtyChild child(20, 70, [] { return draw_and_wait(true); });
+  ASSERT_TRUE(child.wait_for("Terminal too small"));
+  child.type("\x1b[A\x1b[<0;5;5M\x1b[<0;5;5m\x1bOP");
+  EXPECT_TRUE(child.running_after(500));
+  child.type("q");
+  int st = child.wait_status();
+  ASSERT_TRUE(WIFEXITED(st));
+  EXPECT_EQ(WEXITSTATUS(st), 98);  // TerminalQuit came out of the body
+}
+
 // What a program's clean-up writes while the stack unwinds (after the terminal is back).
 struct CleanUp {
   ~CleanUp() { std::fputs("CLEANED UP\n", stdout), std::fflush(stdout); }
