@@ -65,6 +65,24 @@ TEST_F(EditorTest, TheScreenAfterStartUp) {
         EXPECT_EQ(at_start.attr_at(r, k * 16 + c), c <= 4 ? 0x70 : 0x31) << r << "," << c;
 }
 
+TEST_F(EditorTest, AStartOnFiftyLines) {
+  p().command_tail = "/50";
+  with_work_file(numbered(60));
+  keys({kEnd, fkey(6), "s"});
+  platform::Screen at_end;
+  console().on_present = [&](const platform::Screen& s) {
+    if (console().pending() == 2) at_end = s;
+  };
+  ASSERT_TRUE(run());
+  EXPECT_EQ(at_end.lines(), 50);
+  EXPECT_EQ(at_end.row_text(49), kRow24);
+  EXPECT_EQ(at_end.row_text(50), kRow25);
+  EXPECT_EQ(at_end.row_text(48).substr(0, 5), "X=60 ");
+  EXPECT_EQ(at_end.attr_at(48, 1), 0x70);
+  EXPECT_EQ(at_end.row_text(6).substr(0, 5), "X=18 ");
+  EXPECT_EQ(at_end.row_text(1).substr(54, 16), "   Riga :  60   ");
+}
+
 TEST_F(EditorTest, KeyLineAndWindowOnTallScreens) {
   for (int lines : {43, 50}) {
     state(numbered(100), lines);
