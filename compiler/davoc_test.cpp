@@ -69,6 +69,14 @@ TEST_F(Davoc, ErrorsExitOneWithoutProgramAndLocateNamesTheInclude) {
   EXPECT_NE(err_.find("Ci sono errori"), std::string::npos);
 }
 
+// The end-of-source layout error carries the number n+1: --locate points at the last line.
+TEST_F(Davoc, LocateOfTheEndOfTheSource) {
+  write("N.r", "PROGRAM X\nBEGIN\n\n! the end is missing\n");
+  EXPECT_EQ(run("--locate N.r"), 1);
+  EXPECT_EQ(out_, " 3 BEGIN\n   ^\nStruttura del programma errata: compilazione interrotta\n"
+                  "N.r:4:1: Struttura del programma errata: compilazione interrotta\n");
+}
+
 TEST_F(Davoc, FatalFailureExitsTwoWithTheMessageOnStandardError) {
   EXPECT_EQ(run("NONE.r"), 2);
   EXPECT_EQ(err_, "Il file NONE.r non si pu\xC3\xB2 aprire\n");
