@@ -1,8 +1,8 @@
 // The template editor in a real terminal (tmux), from DAVO21's menu: a new program built
-// with templates and phrases (a FOR loop that prints), F5, F10, then the compil item on the
-// prepared source and the program run through VEXOR. Skipped when tmux or DAVO21 is
-// missing, or when this DAVO21 has no loe tool; the compile and the run need compil, VEXOR
-// and pcbasic.
+// with templates and phrases (a FOR loop that prints), a search, the help viewer, F5, F10,
+// then the compil item on the prepared source and the program run through VEXOR. Skipped
+// when tmux or DAVO21 is missing, or when this DAVO21 has no loe tool; the compile and the
+// run need compil, VEXOR and pcbasic.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -135,6 +135,22 @@ TEST_F(LoeTerminalTest, FromTheMenuToAProgramThatRuns) {
   ASSERT_TRUE(t.wait_for("PRINT(lista)")) << t.screen();
   phrase(t, "lista", "I");
   ASSERT_TRUE(t.wait_for("PRINT(I)")) << t.screen();
+  // Shift+F2: the search from line 1 stops on the FOR line; Shift+F10: the help viewer, and
+  // back to the editing screen as it was.
+  t.keys("S-F2");
+  ASSERT_TRUE(t.wait_for("Testo da cercare:")) << t.screen();
+  t.text("TO 3");
+  t.keys("Enter");
+  t.keys("Enter");
+  ASSERT_TRUE(t.wait_for("Riga :  5")) << t.screen();
+  t.keys("x");
+  if (fs::exists(kBuild / "help" / "DAVO2HLP")) {
+    t.keys("S-F10");
+    ASSERT_TRUE(t.wait_for("Processore dei comandi")) << t.screen();
+    t.keys("Escape");
+    ASSERT_TRUE(t.wait_for("F1 Esp. Templat")) << t.screen();
+    EXPECT_NE(t.screen().find("    PRINT(I)"), std::string::npos) << t.screen();
+  }
   t.keys("F5");
   ASSERT_TRUE(t.wait_for("pronto da compilare")) << t.screen();
   EXPECT_NE(t.screen().find("conta.r"), std::string::npos) << t.screen();
