@@ -140,6 +140,15 @@ TEST_F(RunTest, MissingOrShortDataFilesEndTheRunWithTheErrorReport) {
   }
 }
 
+TEST_F(RunTest, WithoutTheMessageFileTheShellIsTold) {
+  // DAVO21 cannot come back without its data files: the failure goes up to it, and no key
+  // is waited for.
+  only_these_data_files({"davo.ini", "key.dat", "tavcomp.dat", "loe.dat"});
+  keys({" "});
+  EXPECT_THROW(run_loe(p()), shell::DataFileError);
+  EXPECT_EQ(console().pending(), 1u);
+}
+
 TEST_F(RunTest, DamagedProgramsLoadWithoutHarm) {
   std::string junk;
   for (int i = 0; i < 3000; ++i) junk += char((i * 131 + 7) & 0xFF);
