@@ -19,7 +19,9 @@ namespace fs = std::filesystem;
 using platform::key::ext;
 
 struct Machine {
-  Machine() : dir(fs::temp_directory_path() / ("davo-loe-bench-" + std::to_string(std::random_device{}()))) {
+  Machine()
+      : dir(fs::temp_directory_path() /
+            ("davo-loe-bench-" + std::to_string(std::random_device{}()))) {
     fs::create_directories(dir);
     h = std::make_unique<platform::HeadlessPlatform>(dir, fs::path(DAVO_SOURCE_DIR) / "data");
     st.env = shell::environment_setup(h->p);
@@ -27,7 +29,8 @@ struct Machine {
     loe::load_pair_table(*h->p.files, *st.table);
     // A program as the editor builds it (loops with filled phrases), 3993 lines: with the
     // 7 lines of the IF template it reaches the limit of 4000.
-    std::vector<std::string> lines = {"PROGRAM BENCH", "{dichiarazione}", "BEGIN", "  {istruzione}"};
+    std::vector<std::string> lines = {"PROGRAM BENCH", "{dichiarazione}", "BEGIN",
+                                      "  {istruzione}"};
     while (lines.size() + 5 <= 3992) {
       lines.push_back("  FOR I=1 TO 10 STEP espressione");
       lines.push_back("    PRINT(I;\"RIGA\";I*2)");
@@ -80,7 +83,8 @@ void BM_TemplateInsertion(benchmark::State& state) {
     m.editor->handle_key(ext(platform::key::kF1));
     m.h->p.present();
     state.PauseTiming();
-    if (m.st.prog.line(m.st.line) != "  IF condizione") state.SkipWithError(m.st.prog.line(m.st.line).c_str());
+    if (m.st.prog.line(m.st.line) != "  IF condizione")
+      state.SkipWithError(m.st.prog.line(m.st.line).c_str());
     m.editor->handle_key(ext(platform::key::kUp));
     m.editor->handle_key(ext(platform::key::kF1 + 1));  // F2: the IF goes again
     state.ResumeTiming();

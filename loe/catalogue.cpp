@@ -12,7 +12,8 @@ const std::vector<Template>& declarations() {
       {{"CONST lista", "{dichiarazione}"}, true, true},
       {{"DIM lista", "{dichiarazione}"}, true, true},
       {{"FUNCTION nome(lista)", "   nome=espressione", "END FUNCTION", "{dichiarazione}"},
-       true, true},
+       true,
+       true},
       {{"PROCEDURE nome(lista)", "   {istruzione}", "END PROCEDURE", "{dichiarazione}"}},
       {{"EXCEPTION", "   {istruzione}", "END EXCEPTION", "{dichiarazione}"}},
       {{"PROCEDURE nome(lista)", "   FORWARD", "{dichiarazione}"}},
@@ -61,7 +62,8 @@ const std::vector<Template>& statements() {
 }
 
 const Template& at(const std::vector<Template>& t, int pos) {
-  if (pos < 1 || pos > int(t.size())) throw platform::BasicError(platform::err::kSubscriptOutOfRange);
+  if (pos < 1 || pos > int(t.size()))
+    throw platform::BasicError(platform::err::kSubscriptOutOfRange);
   return t[size_t(pos - 1)];
 }
 }  // namespace

@@ -20,8 +20,7 @@ void show_text(platform::Platform& p, int row, const std::string& text) {
   put_text(p.screen, row, 1, text, kMessageAttr, platform::kColumns);
 }
 
-void show_message(platform::Platform& p, EditorState& st, int k, const std::string& value,
-                  int at) {
+void show_message(platform::Platform& p, EditorState& st, int k, const std::string& value, int at) {
   const int number = k == kRuntime ? msg::kRuntimeError : msg::kNumbered + k;
   std::string text = st.env.message(number);
   if (at > 0) text = shell::replace_char(text, at, value);
@@ -50,7 +49,8 @@ std::string read_answer(platform::Platform& p, int row, int col) {
     for (int i = 0; i <= room; ++i) {
       const int cell = start + i;
       const char c = i < int(text.size()) ? text[size_t(i)] : ' ';
-      s.put_cell(cell / platform::kColumns + 1, cell % platform::kColumns + 1, {uint8_t(c), kMessageAttr});
+      s.put_cell(cell / platform::kColumns + 1, cell % platform::kColumns + 1,
+                 {uint8_t(c), kMessageAttr});
     }
     locate_at(start + int(text.size()));
   };
@@ -134,10 +134,14 @@ std::string phrase_editor(platform::Platform& p, const std::string& start_text, 
     if (k[0] == '\0') {
       if (k.size() != 2) continue;
       const int scan = uint8_t(k[1]);
-      if (scan == platform::key::kLeft && pos > 1) --pos;
-      else if (scan == platform::key::kRight && pos < limit()) ++pos;
-      else if (scan == platform::key::kIns) insert = !insert;
-      else continue;
+      if (scan == platform::key::kLeft && pos > 1)
+        --pos;
+      else if (scan == platform::key::kRight && pos < limit())
+        ++pos;
+      else if (scan == platform::key::kIns)
+        insert = !insert;
+      else
+        continue;
       draw();
       continue;
     }
@@ -152,9 +156,12 @@ std::string phrase_editor(platform::Platform& p, const std::string& start_text, 
       text.clear();
       pos = 1;
     } else if (c >= 32) {
-      if (pos > int(text.size())) text += char(c);
-      else if (insert) text.insert(size_t(pos - 1), 1, char(c));
-      else text[size_t(pos - 1)] = char(c);
+      if (pos > int(text.size()))
+        text += char(c);
+      else if (insert)
+        text.insert(size_t(pos - 1), 1, char(c));
+      else
+        text[size_t(pos - 1)] = char(c);
       pos = std::min(pos + 1, limit());
     } else {
       continue;  // other control keys do not edit

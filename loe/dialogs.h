@@ -12,12 +12,12 @@ namespace loe {
 // Message numbers of davo.msg.
 namespace msg {
 constexpr int kAbandon = 6;
-constexpr int kNumbered = 26;      // message k is 26 + k
+constexpr int kNumbered = 26;  // message k is 26 + k
 constexpr int kDirection = 36;
 constexpr int kNewProgram = 37;
 constexpr int kCommentPrompt = 38;
-constexpr int kSaving = 39;        // the file name at character 15
-constexpr int kCannotOpen = 5;     // "Il file # non si può aprire", the name at character 9
+constexpr int kSaving = 39;     // the file name at character 15
+constexpr int kCannotOpen = 5;  // "Il file # non si può aprire", the name at character 9
 // The search prompt and the run-time error report have messages of their own (the error
 // number at character 9), so that neither shows the other's text.
 constexpr int kSearch = 48;
@@ -27,8 +27,14 @@ constexpr int kSavingAt = 15, kCannotOpenAt = 9, kErrorAt = 9;
 
 // k of the message routine.
 enum MessageK {
-  kNotAllowed = 1, kNoBlock = 2, kNoPhrase = 3, kNothingToDelete = 4, kNothingToEdit = 5,
-  kSourceWritten = 6, kLinesLeftOut = 7, kRuntime = 9
+  kNotAllowed = 1,
+  kNoBlock = 2,
+  kNoPhrase = 3,
+  kNothingToDelete = 4,
+  kNothingToEdit = 5,
+  kSourceWritten = 6,
+  kLinesLeftOut = 7,
+  kRuntime = 9
 };
 constexpr int kSourceNameAt = 36, kLeftOutAt = 43;
 

@@ -66,27 +66,69 @@ bool Editor::act(int scan) {
   hide_cursor(p_, st_);
   bool stay = true;
   switch (scan) {
-    case key::kUp: cursor_up(); break;
-    case key::kDown: cursor_down(); break;
-    case key::kLeft: st_.col = std::max(1, st_.col - 1); break;
-    case key::kRight: st_.col = std::min(platform::kColumns, st_.col + 1); break;
-    case key::kPgUp: page_up(); break;
-    case key::kPgDn: page_down(); break;
-    case key::kHome: home(); break;
-    case key::kEnd: end(); break;
-    case kF(1): expand(); break;
-    case kF(2): delete_construct(); break;
-    case kF(3): fill_phrase(); break;
-    case kF(4): edit_phrase(); break;
-    case kF(5): prepare(); break;
-    case kF(6): stay = !abandon(); break;
-    case kF(7): case kF(8): insert_comment_line(); break;
-    case kF(9): save(); break;
-    case kF(10): stay = !save(); break;
-    case key::kShiftF1: print(); break;
-    case kShiftF2: search(); break;
-    case kShiftF10: help(); break;
-    default: break;
+    case key::kUp:
+      cursor_up();
+      break;
+    case key::kDown:
+      cursor_down();
+      break;
+    case key::kLeft:
+      st_.col = std::max(1, st_.col - 1);
+      break;
+    case key::kRight:
+      st_.col = std::min(platform::kColumns, st_.col + 1);
+      break;
+    case key::kPgUp:
+      page_up();
+      break;
+    case key::kPgDn:
+      page_down();
+      break;
+    case key::kHome:
+      home();
+      break;
+    case key::kEnd:
+      end();
+      break;
+    case kF(1):
+      expand();
+      break;
+    case kF(2):
+      delete_construct();
+      break;
+    case kF(3):
+      fill_phrase();
+      break;
+    case kF(4):
+      edit_phrase();
+      break;
+    case kF(5):
+      prepare();
+      break;
+    case kF(6):
+      stay = !abandon();
+      break;
+    case kF(7):
+    case kF(8):
+      insert_comment_line();
+      break;
+    case kF(9):
+      save();
+      break;
+    case kF(10):
+      stay = !save();
+      break;
+    case key::kShiftF1:
+      print();
+      break;
+    case kShiftF2:
+      search();
+      break;
+    case kShiftF10:
+      help();
+      break;
+    default:
+      break;
   }
   show_cursor(p_, st_);
   return stay;
@@ -256,7 +298,8 @@ void Editor::edit_phrase() {
 void Editor::insert_comment_line() {
   const std::string& prompt = st_.env.message(msg::kCommentPrompt);
   show_text(p_, kMessageRow, prompt);
-  const std::string text = read_answer(p_, kMessageRow, int(std::min<size_t>(prompt.size(), 79)) + 1);
+  const std::string text =
+      read_answer(p_, kMessageRow, int(std::min<size_t>(prompt.size(), 79)) + 1);
   insert_comment(st_.prog, std::min(st_.line, st_.prog.count()), text);
   draw_window(p_, st_, st_.line, st_.row);
   clear_message_area(p_);
@@ -276,7 +319,8 @@ void Editor::prepare() {
 }
 
 bool Editor::save() {
-  show_text(p_, kMessageRow, shell::replace_char(st_.env.message(msg::kSaving), msg::kSavingAt, st_.file));
+  show_text(p_, kMessageRow,
+            shell::replace_char(st_.env.message(msg::kSaving), msg::kSavingAt, st_.file));
   try {
     replace_file(*p_.files, st_.file, loe_text(st_.prog));
   } catch (const platform::BasicError& e) {
@@ -305,11 +349,13 @@ void Editor::print() {
 void Editor::search() {
   const std::string& prompt = st_.env.message(msg::kSearch);
   show_text(p_, kMessageRow, prompt);
-  const std::string text = read_answer(p_, kMessageRow, int(std::min<size_t>(prompt.size(), 79)) + 1);
+  const std::string text =
+      read_answer(p_, kMessageRow, int(std::min<size_t>(prompt.size(), 79)) + 1);
   put_text(p_.screen, kMessageBottom, 1, "", kMessageAttr, platform::kColumns);
   const std::string& ask = st_.env.message(msg::kDirection);
   show_text(p_, kMessageBottom, ask);
-  const std::string dir = read_answer(p_, kMessageBottom, int(std::min<size_t>(ask.size(), 79)) + 1);
+  const std::string dir =
+      read_answer(p_, kMessageBottom, int(std::min<size_t>(ask.size(), 79)) + 1);
   const int n = st_.prog.count();
   int from, to, step;
   if (dir == "-") {

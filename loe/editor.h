@@ -31,17 +31,17 @@ class Editor {
   void page_down();
   void home();
   void end();
-  void expand();          // F1
-  void delete_construct();  // F2
-  void fill_phrase();     // F3
-  void edit_phrase();     // F4
-  void prepare();         // F5
-  bool abandon();         // F6: true when the user leaves
+  void expand();               // F1
+  void delete_construct();     // F2
+  void fill_phrase();          // F3
+  void edit_phrase();          // F4
+  void prepare();              // F5
+  bool abandon();              // F6: true when the user leaves
   void insert_comment_line();  // F7, F8
-  bool save();            // F9 (and F10): false when the save failed
-  void print();           // Shift+F1
-  void search();          // Shift+F2
-  void help();            // Shift+F10
+  bool save();                 // F9 (and F10): false when the save failed
+  void print();                // Shift+F1
+  void search();               // Shift+F2
+  void help();                 // Shift+F10
 
  private:
   bool act(int scan);

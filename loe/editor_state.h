@@ -13,8 +13,8 @@
 
 namespace loe {
 
-constexpr int kWindowTop = 6;      // first row of the program window
-constexpr int kNameField = 9;      // the template name in the header
+constexpr int kWindowTop = 6;                               // first row of the program window
+constexpr int kNameField = 9;                               // the template name in the header
 constexpr int kDeclarationField = 10, kStatementField = 8;  // menu item widths
 
 struct EditorState {
@@ -27,7 +27,7 @@ struct EditorState {
   bool device_flag = false;
   bool printed = false;  // OUT.PRN was written in this run: later printouts are appended
   std::string template_name;
-  int selection = 1;  // the highlighted menu item, 1..35 (36 after Esc)
+  int selection = 1;                        // the highlighted menu item, 1..35 (36 after Esc)
   int line = 1, row = kWindowTop, col = 1;  // the cursor
 
   int lines() const { return env.lines; }

@@ -12,8 +12,10 @@ namespace loe {
 namespace {
 using namespace test;
 
-const char kRow24[] = " F6 Abbandona    F7 Ins. Diretti F8 Ins. Comment F9 Salva & Cont F0 Salva & Esci";
-const char kRow25[] = " F1 Esp. Templat F2 Canc. Templa F3 Esp. Frase   F4 Canc. Frase  F5 Prep. Compil";
+const char kRow24[] =
+    " F6 Abbandona    F7 Ins. Diretti F8 Ins. Comment F9 Salva & Cont F0 Salva & Esci";
+const char kRow25[] =
+    " F1 Esp. Templat F2 Canc. Templa F3 Esp. Frase   F4 Canc. Frase  F5 Prep. Compil";
 
 std::vector<std::string> numbered(int n) {
   std::vector<std::string> v;
@@ -309,7 +311,8 @@ TEST_F(EditorTest, EditingPhrasesWithF4) {
   keys({kEsc, kEnter});
   press({fkey(4)});
   EXPECT_TRUE(was_shown("nota"));
-  EXPECT_EQ(st.prog.lines, (std::vector<std::string>{"  PRINT(lista)", "  IF XA>B)", "  CLEAR", "BEGIN"}));
+  EXPECT_EQ(st.prog.lines,
+            (std::vector<std::string>{"  PRINT(lista)", "  IF XA>B)", "  CLEAR", "BEGIN"}));
 }
 
 TEST_F(EditorTest, ThePhraseEditorKeepsItsCursorOnItsRow) {

@@ -18,11 +18,14 @@ struct ConstructKind {
 
 // The kind of construct a first line opens, in the order of the deletion rules.
 const ConstructKind* construct_of(std::string_view v) {
-  static const ConstructKind kinds[] = {
-      {"FUNCTION ", "END FUNCTION"}, {"PROCEDURE ", "END PROCEDURE"},
-      {"EXCEPTION", "END EXCEPTION"}, {"IF ", "END IF"},
-      {"WHILE ", "END WHILE"},       {"REPEAT", "UNTIL "},
-      {"FOR ", "END FOR"},           {"CASE ", "END CASE"}};
+  static const ConstructKind kinds[] = {{"FUNCTION ", "END FUNCTION"},
+                                        {"PROCEDURE ", "END PROCEDURE"},
+                                        {"EXCEPTION", "END EXCEPTION"},
+                                        {"IF ", "END IF"},
+                                        {"WHILE ", "END WHILE"},
+                                        {"REPEAT", "UNTIL "},
+                                        {"FOR ", "END FOR"},
+                                        {"CASE ", "END CASE"}};
   for (const auto& k : kinds)
     if (starts(v, k.opening)) return &k;
   return nullptr;

@@ -21,8 +21,10 @@ TEST(Insertion, EveryTemplateGetsThePlaceholderIndentation) {
     const char* placeholder;
   };
   std::vector<Case> cases;
-  for (int i = 1; i <= kDeclarationTemplates; ++i) cases.push_back({&declaration_template(i), kDeclaration});
-  for (int i = 1; i <= kStatementTemplates; ++i) cases.push_back({&statement_template(i), kStatement});
+  for (int i = 1; i <= kDeclarationTemplates; ++i)
+    cases.push_back({&declaration_template(i), kDeclaration});
+  for (int i = 1; i <= kStatementTemplates; ++i)
+    cases.push_back({&statement_template(i), kStatement});
   cases.push_back({&case_label_template(), kCaseLabel});
   for (const Case& c : cases) {
     const std::string ph = std::string("    ") + c.placeholder;
@@ -38,7 +40,8 @@ TEST(Insertion, EveryTemplateGetsThePlaceholderIndentation) {
 }
 
 TEST(Insertion, CatalogueSizesAndTheIfTemplate) {
-  const int counts[] = {7, 4, 4, 4, 4, 6, 2, 2, 2, 2, 2, 2, 3, 3, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2};
+  const int counts[] = {7, 4, 4, 4, 4, 6, 2, 2, 2, 2, 2, 2, 3, 3, 2,
+                        2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2};
   for (int i = 1; i <= kStatementTemplates; ++i)
     EXPECT_EQ(int(statement_template(i).lines.size()), counts[i - 1]) << i;
   EXPECT_EQ(statement_template(29).lines[0], "SHELL(espressione)");
@@ -123,24 +126,39 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         DeleteCase{"exit", {"  EXIT IF A=1", I}, Deletion::kOk, 2},
         DeleteCase{"forward", {"  PROCEDURE P(A)", "     FORWARD", I}, Deletion::kOk, 3},
-        DeleteCase{"function", {"  FUNCTION F(X)", "     F=X", "  END FUNCTION", I}, Deletion::kOk, 4},
-        DeleteCase{"procedure", {"  PROCEDURE P(A)", "     {istruzione}", "     IF A THEN", "  END PROCEDURE", I},
-                   Deletion::kOk, 5},
-        DeleteCase{"exception", {"  EXCEPTION", "     {istruzione}", "  END EXCEPTION", I}, Deletion::kOk, 4},
+        DeleteCase{
+            "function", {"  FUNCTION F(X)", "     F=X", "  END FUNCTION", I}, Deletion::kOk, 4},
+        DeleteCase{
+            "procedure",
+            {"  PROCEDURE P(A)", "     {istruzione}", "     IF A THEN", "  END PROCEDURE", I},
+            Deletion::kOk,
+            5},
+        DeleteCase{"exception",
+                   {"  EXCEPTION", "     {istruzione}", "  END EXCEPTION", I},
+                   Deletion::kOk,
+                   4},
         // The EXIT IF inside the IF is no IF of its own.
-        DeleteCase{"if", {"  IF A", "    THEN", "      EXIT IF B", "      {istruzione}", "    ELSE",
-                          "      PRINT(\"IF \")", "  END IF", I},
-                   Deletion::kOk, 8},
-        DeleteCase{"nested if", {"  IF A", "    THEN", "      IF B", "        THEN", "      END IF",
-                                 "  END IF", I},
-                   Deletion::kOk, 7},
+        DeleteCase{"if",
+                   {"  IF A", "    THEN", "      EXIT IF B", "      {istruzione}", "    ELSE",
+                    "      PRINT(\"IF \")", "  END IF", I},
+                   Deletion::kOk,
+                   8},
+        DeleteCase{
+            "nested if",
+            {"  IF A", "    THEN", "      IF B", "        THEN", "      END IF", "  END IF", I},
+            Deletion::kOk,
+            7},
         DeleteCase{"while", {"  WHILE A", "    {istruzione}", "  END WHILE", I}, Deletion::kOk, 4},
         DeleteCase{"repeat", {"  REPEAT", "    {istruzione}", "  UNTIL A", I}, Deletion::kOk, 4},
-        DeleteCase{"for", {"  FOR I=1 TO 3", "    FOR J=1 TO 2", "    END FOR", "  END FOR", I},
-                   Deletion::kOk, 5},
-        DeleteCase{"case", {"  CASE X OF", "    1->", "      {istruzione}", "    END ->", "    {case_label}",
-                            "    OTHERWISE", "      {istruzione}", "  END CASE", I},
-                   Deletion::kOk, 9},
+        DeleteCase{"for",
+                   {"  FOR I=1 TO 3", "    FOR J=1 TO 2", "    END FOR", "  END FOR", I},
+                   Deletion::kOk,
+                   5},
+        DeleteCase{"case",
+                   {"  CASE X OF", "    1->", "      {istruzione}", "    END ->",
+                    "    {case_label}", "    OTHERWISE", "      {istruzione}", "  END CASE", I},
+                   Deletion::kOk,
+                   9},
         DeleteCase{"seek", {"  SEEK(lista)", "  INPUT(lista)", I}, Deletion::kOk, 3},
         DeleteCase{"until", {"  UNTIL condizione"}, Deletion::kRefused, 0},
         DeleteCase{"begin", {"BEGIN"}, Deletion::kRefused, 0},

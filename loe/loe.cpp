@@ -48,7 +48,8 @@ std::string typed_name(platform::Platform& p, EditorState& st) {
   p.screen.cls();
   p.screen.locate(1, 1);
   p.screen.print(kNamePrompt);
-  std::string name = screenlib::read_field(p, platform::kColumns - int(std::string(kNamePrompt).size()) - 1);
+  std::string name =
+      screenlib::read_field(p, platform::kColumns - int(std::string(kNamePrompt).size()) - 1);
   if (name.empty()) return name;
   if (name.size() < 4 || lower(name.substr(name.size() - 4)) != ".loe") name += ".LOE";
   return name;

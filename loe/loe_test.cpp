@@ -41,7 +41,8 @@ TEST_F(RunTest, TheInstalledMenuNamesFitTheirFields) {
   EXPECT_EQ(names[4], "Procedura");
   // Items may be spread over lines freely, quoted or not.
   write_file("loe.dat", "A, \"B\"\r\n");
-  for (int i = 3; i <= kMenuNames; ++i) write_file("loe.dat", read_file("loe.dat") + "N" + std::to_string(i) + (i % 4 ? "," : "\r\n"));
+  for (int i = 3; i <= kMenuNames; ++i)
+    write_file("loe.dat", read_file("loe.dat") + "N" + std::to_string(i) + (i % 4 ? "," : "\r\n"));
   const auto mine = read_menu_names(*p().files);
   EXPECT_EQ(mine[1], "A");
   EXPECT_EQ(mine[2], "B");
@@ -121,13 +122,24 @@ TEST_F(RunTest, MissingOrShortDataFilesEndTheRunWithTheErrorReport) {
     const char* shown;
   };
   const std::vector<Case> cases = {
-      {"missing loe.dat", [&] { only_these_data_files({"davo.msg", "davo.ini", "key.dat", "tavcomp.dat"}); }, "Errore : 53"},
-      {"short loe.dat", [&] { write_file("loe.dat", "\"Costanti\",\"Vettori\"\r\n"); }, "Errore : 62"},
-      {"missing tavcomp.dat", [&] { only_these_data_files({"davo.msg", "davo.ini", "key.dat", "loe.dat"}); }, "Errore : 53"},
+      {"missing loe.dat",
+       [&] {
+         only_these_data_files({"davo.msg", "davo.ini", "key.dat", "tavcomp.dat"});
+       },
+       "Errore : 53"},
+      {"short loe.dat", [&] { write_file("loe.dat", "\"Costanti\",\"Vettori\"\r\n"); },
+       "Errore : 62"},
+      {"missing tavcomp.dat",
+       [&] {
+         only_these_data_files({"davo.msg", "davo.ini", "key.dat", "loe.dat"});
+       },
+       "Errore : 53"},
       {"short tavcomp.dat", [&] { write_file("tavcomp.dat", "1,2,3\r\n"); }, "Errore : 62"},
-      {"chooser listing too long", [&] {
+      {"chooser listing too long",
+       [&] {
          for (int i = 0; i < 120; ++i) write_file("f" + std::to_string(i) + ".loe", "");
-       }, "Errore : 9"},
+       },
+       "Errore : 9"},
   };
   for (const Case& c : cases) {
     TearDown();

@@ -31,7 +31,8 @@ Program program_from_lines(std::vector<std::string> lines) {
 }
 
 Program new_main_program() {
-  return {{"PROGRAM nome", kDeclaration, "BEGIN", std::string("  ") + kStatement, "END PROGRAM"}, 3};
+  return {{"PROGRAM nome", kDeclaration, "BEGIN", std::string("  ") + kStatement, "END PROGRAM"},
+          3};
 }
 
 Program new_library() { return {{std::string("  ") + kDeclaration}, 2}; }

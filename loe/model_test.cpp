@@ -29,7 +29,7 @@ TEST(Model, BoundaryIsTheFirstProcedureHeadingOrBegin) {
 TEST(Model, Skeletons) {
   Program m = new_main_program();
   EXPECT_EQ(m.lines, (std::vector<std::string>{"PROGRAM nome", "{dichiarazione}", "BEGIN",
-                                                "  {istruzione}", "END PROGRAM"}));
+                                               "  {istruzione}", "END PROGRAM"}));
   EXPECT_EQ(m.boundary, 3);
   EXPECT_TRUE(m.is_main());
   Program l = new_library();
@@ -81,7 +81,7 @@ TEST_F(LoadTest, AFileGivesBackItsLinesAndTheirBoundary) {
   write_file("a.loe", "PROGRAM X\r\n{dichiarazione}\nBEGIN\r  {istruzione}\r\nEND PROGRAM");
   Program prog = load_program(*p().files, "a.loe");
   EXPECT_EQ(prog.lines, (std::vector<std::string>{"PROGRAM X", "{dichiarazione}", "BEGIN",
-                                                   "  {istruzione}", "END PROGRAM"}));
+                                                  "  {istruzione}", "END PROGRAM"}));
   EXPECT_EQ(prog.boundary, 3);
 }
 

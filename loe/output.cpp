@@ -77,8 +77,8 @@ PreparedSource prepare_source(const Program& prog) {
       size_t at = line.find("PROCEDURE ");
       if (at != std::string::npos && at + 10 <= line.size() - 7) {
         std::string name = trimmed(line.substr(at + 10, line.size() - 7 - (at + 10)));
-        if (!name.empty() && std::find(r.procedures.begin(), r.procedures.end(), name) ==
-                                 r.procedures.end())
+        if (!name.empty() &&
+            std::find(r.procedures.begin(), r.procedures.end(), name) == r.procedures.end())
           r.procedures.push_back(name);
         write(line.substr(0, line.size() - std::string(kUnfilledList).size()));
         continue;
@@ -101,8 +101,8 @@ PreparedSource prepare_source(const Program& prog) {
   return r;
 }
 
-std::string print_text(const Program& prog, const std::string& loe_name,
-                       const std::string& date, const std::string& time) {
+std::string print_text(const Program& prog, const std::string& loe_name, const std::string& date,
+                       const std::string& time) {
   // DATE$ is MM-DD-YYYY; the header shows DD-MM-YYYY.
   const std::string day_first =
       date.size() >= 10 ? date.substr(3, 2) + "-" + date.substr(0, 2) + "-" + date.substr(6, 4)

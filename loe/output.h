@@ -19,8 +19,8 @@ std::string source_name(const std::string& loe_name);
 std::string loe_text(const Program& prog);
 
 struct PreparedSource {
-  std::string text;            // lines with CR LF
-  int left_out = 0;            // lines that still hold a phrase placeholder
+  std::string text;                     // lines with CR LF
+  int left_out = 0;                     // lines that still hold a phrase placeholder
   std::vector<std::string> procedures;  // names whose parameter list was left unfilled
 };
 PreparedSource prepare_source(const Program& prog);
@@ -29,8 +29,8 @@ constexpr int kPageLines = 57;
 // The printout: pages of 57 lines under a header (the file name in 28 columns,
 // "-- DAVO SYSTEM --", the date as DD-MM-YYYY, the time, "  -- pag." and the number),
 // two empty lines between pages, one form feed at the end. `date` is DATE$ (MM-DD-YYYY).
-std::string print_text(const Program& prog, const std::string& loe_name,
-                       const std::string& date, const std::string& time);
+std::string print_text(const Program& prog, const std::string& loe_name, const std::string& date,
+                       const std::string& time);
 
 // Writes `text` (code page 437, stored as UTF-8) to a scratch file beside `name` and then
 // renames it over `name`, so that a failure (a full disk, a read-only folder) leaves the

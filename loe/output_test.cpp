@@ -15,7 +15,8 @@ namespace {
 std::vector<std::string> lines_of(const std::string& text) {
   std::vector<std::string> v;
   size_t a = 0;
-  for (size_t b; (b = text.find("\r\n", a)) != std::string::npos; a = b + 2) v.push_back(text.substr(a, b - a));
+  for (size_t b; (b = text.find("\r\n", a)) != std::string::npos; a = b + 2)
+    v.push_back(text.substr(a, b - a));
   return v;
 }
 
@@ -36,12 +37,15 @@ TEST(Prepare, EveryRuleOnATableOfLines) {
       {"unfilled print list", {"    PRINT(lista)"}, {"PRINT"}, 0},
       {"procedure and its calls",
        {"PROCEDURE STAMPA(lista)", "  STAMPA(lista)", "  ALTRA(lista)", "  XSTAMPA(lista)"},
-       {"PROCEDURE STAMPA", "STAMPA"}, 2},
+       {"PROCEDURE STAMPA", "STAMPA"},
+       2},
       {"call before its heading", {"  P(lista)", "PROCEDURE P(lista)"}, {"PROCEDURE P"}, 1},
       {"unfilled name", {"PROCEDURE nome(lista)"}, {}, 1},
       {"unfilled phrases", {"IF condizione", "  X=espressione", "  var=1", "DIM lista"}, {}, 4},
-      {"filled lines stay as they are", {"PROGRAM P", "  X=1", "END PROGRAM"},
-       {"PROGRAM P", "  X=1", "END PROGRAM"}, 0},
+      {"filled lines stay as they are",
+       {"PROGRAM P", "  X=1", "END PROGRAM"},
+       {"PROGRAM P", "  X=1", "END PROGRAM"},
+       0},
       {"new program", new_main_program().lines, {"BEGIN", "END PROGRAM"}, 1},
   };
   for (const PrepareCase& c : cases) {
@@ -68,7 +72,8 @@ TEST(Prepare, MoreThanThirtyUnfilledProceduresAllKeepWorking) {
 TEST(Print, HundredLinesMakeTwoPagesAndOneFormFeed) {
   std::vector<std::string> prog;
   for (int i = 1; i <= 100; ++i) prog.push_back("  X=" + std::to_string(i));
-  const std::string text = print_text(program_from_lines(prog), "prova.loe", "03-14-2027", "10:05:09");
+  const std::string text =
+      print_text(program_from_lines(prog), "prova.loe", "03-14-2027", "10:05:09");
   ASSERT_FALSE(text.empty());
   EXPECT_EQ(text.back(), '\f');
   EXPECT_EQ(std::count(text.begin(), text.end(), '\f'), 1);
@@ -87,7 +92,8 @@ TEST(Print, HundredLinesMakeTwoPagesAndOneFormFeed) {
   EXPECT_EQ(lines[65], "  X=58");
   EXPECT_EQ(lines.back(), "  X=100");
   // Exactly 57 lines fill one page: no second header.
-  const std::string one = print_text(program_from_lines(std::vector<std::string>(57, "A")), "a", "01-02-2027", "00:00:00");
+  const std::string one = print_text(program_from_lines(std::vector<std::string>(57, "A")), "a",
+                                     "01-02-2027", "00:00:00");
   EXPECT_EQ(one.find("pag. 2"), std::string::npos);
 }
 
@@ -124,13 +130,15 @@ TEST_F(FileOutput, AFailedWriteLeavesTheOldFileAsItWas) {
       EXPECT_EQ(e.code(), platform::err::kDiskFull);
     }
     EXPECT_EQ(read_file("prova.loe"), "OLD\r\n");
-    EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(dir() / scratch_name("prova.loe"))));
+    EXPECT_FALSE(std::filesystem::exists(
+        std::filesystem::symlink_status(dir() / scratch_name("prova.loe"))));
   }
 }
 
 TEST_F(FileOutput, AReadOnlyFolderKeepsTheOldFile) {
   write_file("prova.loe", "OLD\r\n");
-  std::filesystem::permissions(dir(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+  std::filesystem::permissions(
+      dir(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
   if (::access(dir().c_str(), W_OK) == 0) {
     std::filesystem::permissions(dir(), std::filesystem::perms::owner_all);
     GTEST_SKIP() << "running with rights that write into a read-only folder";

@@ -32,7 +32,9 @@ std::string without_leading_blanks(std::string s) {
   return s;
 }
 
-EditTarget phrase(std::string text, int kind) { return {EditTarget::kPhrase, std::move(text), kind}; }
+EditTarget phrase(std::string text, int kind) {
+  return {EditTarget::kPhrase, std::move(text), kind};
+}
 
 // Rules 11 and 12: FUNCTION and PROCEDURE headings, name or parameter list.
 EditTarget heading(const std::string& line, const char* word, size_t right) {
@@ -62,10 +64,12 @@ EditTarget rules(const std::string& line, size_t right) {
     return phrase(cut(line, start, line.size() >= 2 ? line.size() - 2 : 0), kList);
   }
   static const std::pair<const char*, int> calls[] = {
-      {"PRINT(", kList},  {"USING(", kList}, {"RANDOMIZE(", kVariable}, {"SWAP(", kList},
-      {"PAUSE(", kExpression}, {"SHELL(", kExpression}, {"INPUT(", kList}, {"POKE(", kList},
-      {"GET(", kList},    {"OPEN(", kList},  {"SEEK(", kList},  {"READ(", kList},
-      {"DATA(", kList},   {"CLOSE(", kList}, {"CALL(", kList},  {"CHAIN(", kList}};
+      {"PRINT(", kList}, {"USING(", kList},       {"RANDOMIZE(", kVariable},
+      {"SWAP(", kList},  {"PAUSE(", kExpression}, {"SHELL(", kExpression},
+      {"INPUT(", kList}, {"POKE(", kList},        {"GET(", kList},
+      {"OPEN(", kList},  {"SEEK(", kList},        {"READ(", kList},
+      {"DATA(", kList},  {"CLOSE(", kList},       {"CALL(", kList},
+      {"CHAIN(", kList}};
   for (const auto& [w, kind] : calls) {
     if (!has(line, w)) continue;
     size_t start = line.find(w) + std::char_traits<char>::length(w);
@@ -75,7 +79,8 @@ EditTarget rules(const std::string& line, size_t right) {
   if (has(line, "PROCEDURE ")) return heading(line, "PROCEDURE ", right);
   if (line.size() >= 3 && line.compare(line.size() - 3, 3, " DO") == 0) {
     size_t eq = line.find('='), for_at = line.find("FOR "), d = line.rfind(" DO");
-    if (eq != npos && for_at != npos && eq >= right) return phrase(cut(line, for_at + 4, eq), kVariable);
+    if (eq != npos && for_at != npos && eq >= right)
+      return phrase(cut(line, for_at + 4, eq), kVariable);
     if (eq != npos && d != npos && d >= 1) return phrase(cut(line, eq + 2, d - 1), kList);
     return {};
   }
@@ -84,7 +89,8 @@ EditTarget rules(const std::string& line, size_t right) {
            step = line.find(" STEP ");
     if (eq != npos && eq >= right) return phrase(cut(line, f, eq), kVariable);
     if (to != npos && to >= right && eq != npos) return phrase(cut(line, eq + 1, to), kExpression);
-    if (step != npos && step >= right && to != npos) return phrase(cut(line, to + 4, step), kExpression);
+    if (step != npos && step >= right && to != npos)
+      return phrase(cut(line, to + 4, step), kExpression);
     if (step != npos) return phrase(line.substr(step + 6), kExpression);
     return {};
   }

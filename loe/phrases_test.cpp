@@ -4,7 +4,6 @@
 
 #include "compiler/lexical.h"
 #include "compiler/tables.h"
-
 #include "loe/loe_test_support.h"
 
 namespace loe {

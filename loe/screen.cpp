@@ -7,8 +7,8 @@
 namespace loe {
 namespace {
 constexpr const char* kLabels[10] = {
-    "F1 Esp. Template", "F2 Canc. Template", "F3 Esp. Frase",       "F4 Canc. Frase",
-    "F5 Prep. Compilaz.", "F6 Abbandona",    "F7 Ins. Direttiva",   "F8 Ins. Commento",
+    "F1 Esp. Template",    "F2 Canc. Template", "F3 Esp. Frase",     "F4 Canc. Frase",
+    "F5 Prep. Compilaz.",  "F6 Abbandona",      "F7 Ins. Direttiva", "F8 Ins. Commento",
     "F9 Salva & Continua", "F0 Salva & Esci"};
 constexpr int kLabelWidth = 16, kLabelName = 3, kLabelText = 12;
 constexpr int kNameCol = 1, kTemplateCol = 28, kLineCol = 55, kKindCol = 75;
@@ -55,8 +55,7 @@ void draw_key_line(platform::Platform& p, const EditorState& st) {
 
 void draw_ruler(platform::Platform& p, const EditorState& st) {
   std::string ruler;
-  for (int i = 0; i < 8; ++i)
-    ruler += "\xC4\xC1\xC4\xC1\xC4\xC1\xC4\xC1\xC4\xC5";  // ─┴─┴─┴─┴─┼
+  for (int i = 0; i < 8; ++i) ruler += "\xC4\xC1\xC4\xC1\xC4\xC1\xC4\xC1\xC4\xC5";  // ─┴─┴─┴─┴─┼
   put_text(p.screen, kRulerRow, 1, ruler, window_attr(st));
 }
 

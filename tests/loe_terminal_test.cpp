@@ -70,7 +70,9 @@ class Tmux {
   }
 
  private:
-  void tmux(const std::string& args) { run_output("tmux -L " + socket_ + " " + args + " 2>/dev/null"); }
+  void tmux(const std::string& args) {
+    run_output("tmux -L " + socket_ + " " + args + " 2>/dev/null");
+  }
   std::string socket_;
 };
 
@@ -157,8 +159,9 @@ TEST_F(LoeTerminalTest, FromTheMenuToAProgramThatRuns) {
   t.keys("x");
   t.keys("F10");
   ASSERT_TRUE(t.wait_for("Lavoro:")) << t.screen();
-  EXPECT_EQ(read_file(dir_ / "conta.r"),
-            "PROGRAM CONTA\r\nBEGIN\r\n  FOR I=1 TO 3\r\n    PRINT(I)\r\n  END FOR\r\nEND PROGRAM\r\n");
+  EXPECT_EQ(
+      read_file(dir_ / "conta.r"),
+      "PROGRAM CONTA\r\nBEGIN\r\n  FOR I=1 TO 3\r\n    PRINT(I)\r\n  END FOR\r\nEND PROGRAM\r\n");
   EXPECT_NE(read_file(dir_ / "conta.loe").find("    PRINT(I)\r\n"), std::string::npos);
 
   // compil (menu 2, item 2) on the work file, then the program through VEXOR (item 3).
