@@ -33,7 +33,7 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr const char* kUsage =
-    "Usage: VEXOR NAME [/F:n] [/S:n] [/D] [--wait]\n"
+    "Usage: VEXOR NAME [/F:n] [/S:n] [/D] [--wait | --no-wait]\n"
     "       VEXOR --batch NAME [/F:n] [/S:n] [/D] [--timeout=SECONDS] < typed-input\n";
 
 std::string lower(std::string s) {
@@ -133,6 +133,8 @@ Options parse_options(const std::vector<std::string>& args) {
       o.batch = true;
     } else if (l == "--wait") {
       o.wait = true;
+    } else if (l == "--no-wait") {
+      o.wait = false;
     } else if (l.rfind("--timeout=", 0) == 0) {
       char* end = nullptr;
       o.timeout = std::strtod(w.c_str() + 10, &end);
@@ -257,7 +259,9 @@ int run_terminal(const Options& o) {
   argv.insert(argv.end(), {"-t", "--border=0"});
   for (auto& s : interpreter_options(o)) argv.push_back(s);
   const char* w = std::getenv("DAVO_VEXOR_WAIT");
-  if (o.wait || (w && *w && std::strcmp(w, "0") != 0)) argv.push_back("--wait");
+  bool wait = o.wait;
+  if (w && *w) wait = std::strcmp(w, "0") != 0;
+  if (wait) argv.push_back("--wait");
   auto av = c_strings(argv);
 
   posix_spawnattr_t attr;

@@ -3,10 +3,10 @@
 // interpreter's (pcbasic; /F:n -> --max-files=n, /S:n -> --max-reclen=n, /D -> --double)
 // and runs it, at the terminal or in batch mode.
 //
-//   VEXOR NAME [/F:n] [/S:n] [/D] [--wait]
-//       Full screen at the terminal; returns when the program ends (SYSTEM, END, an error).
-//       --wait (or DAVO_VEXOR_WAIT=1): the interpreter waits for a key before it leaves,
-//       so that the program's last screen can be read.
+//   VEXOR NAME [/F:n] [/S:n] [/D] [--wait | --no-wait]
+//       Full screen at the terminal; when the program ends (SYSTEM, END, an error) its last
+//       screen stays until a key is pressed, so that a student can read what it printed,
+//       then VEXOR returns. --no-wait (or DAVO_VEXOR_WAIT=0) returns at once.
 //   VEXOR --batch NAME [options] [--timeout=SECONDS]
 //       No terminal. Standard input is typed at the keyboard: all of it goes into the
 //       interpreter's keyboard buffer (its -k option), a line end becoming Enter, so INPUT,
@@ -38,7 +38,7 @@ constexpr double kDefaultBatchTimeout = 60;
 
 struct Options {
   bool batch = false;
-  bool wait = false;
+  bool wait = true;  // at the terminal: keep the last screen until a key
   std::string name;
   int max_files = -1;   // /F:n
   int max_reclen = -1;  // /S:n

@@ -28,6 +28,10 @@ TEST(Vexor, OptionMapping) {
   EXPECT_EQ(interpreter_options(o),
             (Words{"-q", "--state=/dev/null", "--sound=false", "--max-files=3", "--double"}));
   EXPECT_EQ(parse_options({"--batch", "y"}).timeout, kDefaultBatchTimeout);
+  // At the terminal the last screen stays until a key, unless asked otherwise.
+  EXPECT_TRUE(parse_options({"y"}).wait);
+  EXPECT_FALSE(parse_options({"y", "--no-wait"}).wait);
+  EXPECT_TRUE(parse_options({"y", "--no-wait", "--wait"}).wait);
   EXPECT_EQ(interpreter_options(parse_options({"y"})), (Words{"-q", "--state=/dev/null", "--sound=false"}));
   for (Words bad : {Words{}, Words{"/F:10"}, Words{"a", "b"}, Words{"a", "/F:"}, Words{"a", "/F:x"},
                     Words{"a", "/Q"}, Words{"a", "--timeout=-1"}, Words{"a", "--bogus"}})
