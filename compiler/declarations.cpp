@@ -31,12 +31,10 @@ const std::string* constant_value(const CompilerState& s, const std::string& nam
   return nullptr;
 }
 
-}  // namespace
-
 // CONST N=10,M=20  ->  :N=10::M=20:
 // Each constant is a BASIC variable assigned once, here; the table keeps the value text for
 // DIM bounds and rejects later assignments to the name.
-void translate_const(CompilerState& s) {
+void const_statement(CompilerState& s) {
   const int len = static_cast<int>(s.cur().size());
   split_parts(s, 7, len);
   const int last = s.last_part;
@@ -66,13 +64,12 @@ void translate_const(CompilerState& s) {
   std::string text;
   for (int k = 0; k <= last; ++k) text += ":" + s.parts[k] + ":";
   s.rewrite(s.i, text);
-  after_declaration_check(s);
 }
 
 // DIM A[10],M%[N,3]  ->  DIM A(10),M%(N,3)
 // The table records each array's bounds with constant names resolved, which is what a
 // whole-array copy needs; the BASIC text keeps the names, whose variables hold the values.
-void translate_dim(CompilerState& s) {
+void dim_statement(CompilerState& s) {
   const std::string text = s.cur();
   const int len = static_cast<int>(text.size());
   auto at = [&](int p) { return p >= 1 && p <= len ? text[p - 1] : '\0'; };
@@ -142,6 +139,20 @@ void translate_dim(CompilerState& s) {
   }
   replace_all(s, "[", "(");
   replace_all(s, "]", ")");
+}
+
+}  // namespace
+
+// A faulty declaration is still a declaration: the layout follows it as after a good one, so
+// that one fault in the last declaration before BEGIN (or before the procedures) is one
+// report, not every later statement reported as out of place and the fatal layout error.
+void translate_const(CompilerState& s) {
+  const_statement(s);
+  after_declaration_check(s);
+}
+
+void translate_dim(CompilerState& s) {
+  dim_statement(s);
   after_declaration_check(s);
 }
 

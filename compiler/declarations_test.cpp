@@ -135,6 +135,34 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"DimNameNotALetter", {"DIM 1A[3]"}, {{2, "DIM 1A[3]", 1, 7}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A faulty declaration right before BEGIN or the procedures still ends the declarations:
+// its own report is the only one, the main body and the procedures are compiled as usual.
+TEST(DeclarationLayout, FaultyLastDeclarationIsOneReport) {
+  struct Case {
+    std::vector<std::string> source;
+    std::string report;
+  } cases[] = {
+      {{"PROGRAM D", "DIM V[-1]", "BEGIN", "PRINT(1)", "END PROGRAM"},
+       error_report(2, "DIM V[-1]", 1, 7)},
+      {{"PROGRAM D", "CONST A", "PROCEDURE P", "X=1", "END PROCEDURE", "BEGIN", "P",
+        "END PROGRAM"},
+       error_report(2, "CONST A", 5)},
+      {{"PROGRAM D", "CONST S$=HELLO", "EXCEPTION", "E=ERR", "END EXCEPTION", "BEGIN",
+        "END PROGRAM"},
+       error_report(2, "CONST S$=HELLO", 5)},
+      {{"PROGRAM D", "DIM A[3],A[4]", "PROCEDURE P", "A[1]=1", "END PROCEDURE", "BEGIN", "P",
+        "END PROGRAM"},
+       error_report(2, "DIM A[3],A[4]", 1, 11)},
+  };
+  for (const Case& c : cases) {
+    const TestCompile r = compile_for_test(lines(c.source));
+    EXPECT_EQ(r.outcome.kind, CompileOutcome::Errors) << c.source[1];
+    EXPECT_EQ(errors_of(r), c.report) << c.source[1];
+    EXPECT_EQ(r.outcome.error_count, 1) << c.source[1];
+    EXPECT_EQ(r.basic, "");
+  }
+}
+
 // The array table holds 50 arrays: the 51st is error 3 and the compile goes on.
 TEST(DeclarationLimits, FiftyFirstArrayIsError3) {
   std::vector<std::string> src = {"PROGRAM D"};

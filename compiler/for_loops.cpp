@@ -175,6 +175,9 @@ void translate_for_list(CompilerState& s) {
   }
   const int d = s.for_depth;
   ForEntry& entry = fresh_entry(s, d);
+  // Marked as a value list before anything can fail: its END FOR must give back the list
+  // level taken here, also for a loop refused below.
+  entry.f[kForm] = kListForm;
   push_block(s, kBlockFor);
   ++s.list_depth;
   if (s.list_depth > kMaxListDepth) {
@@ -193,7 +196,6 @@ void translate_for_list(CompilerState& s) {
   entry.f[kVariable] = v;
   entry.f[kStart] = "1";
   entry.f[kStep] = "1";
-  entry.f[kForm] = kListForm;
   if (eq + 1 >= st.size() || st[eq + 1] != '(') {
     report_error(s, kErrorMalformed);
     return;
@@ -254,8 +256,14 @@ void translate_end_for(CompilerState& s) {
   const ForEntry& e = s.fors[d];
   const std::string& v = e.f[kVariable];
   if (e.f[kForm] == kListForm) {
-    // Only reachable with a list depth out of 1..3 after a refused fourth list loop.
-    if (s.list_depth < 1 || s.list_depth > kMaxListDepth) fatal_runtime(kFatalTable);
+    // A fourth nested list was refused at its FOR (error 9): it has no list array, so its
+    // END FOR only closes it, and the loops around it close as usual.
+    if (s.list_depth > kMaxListDepth) {
+      --s.for_depth;
+      --s.list_depth;
+      return;
+    }
+    if (s.list_depth < 1) fatal_runtime(kFatalTable);
     const std::string z = list_stem(s.list_depth);
     s.rewrite(s.i, z + "%=" + z + "%+1:IF " + z + "%<=" + e.f[kLimit] + " THEN " + v + "=" +
                        z + "(" + z + "%):GOTO" + e.f[kTarget]);

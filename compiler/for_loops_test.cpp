@@ -108,6 +108,31 @@ TEST_F(ForLoopsTest, FourthNestedValueListIsRefused) {
   EXPECT_EQ(text(4), "FOR D=(1) DO");
 }
 
+// The END FOR of the refused fourth list closes it without a list array; the three loops
+// around it and a later list loop get their own arrays as usual, and nothing is fatal.
+TEST_F(ForLoopsTest, EndForOfARefusedFourthListClosesIt) {
+  load({"FOR A=(1) DO", "FOR B=(2) DO", "FOR C=(3) DO", "FOR D=(4) DO", "END FOR", "END FOR",
+        "END FOR", "END FOR", "FOR E=(5,6) DO", "END FOR"});
+  EXPECT_NO_THROW(run());
+  EXPECT_EQ(errors(), (Errors{{4, 9, 1}}));
+  EXPECT_EQ(text(6), "ZV%=ZV%+1:IF ZV%<= 1 THEN C=ZV(ZV%):GOTO 4");
+  EXPECT_EQ(text(7), "ZU%=ZU%+1:IF ZU%<= 1 THEN B=ZU(ZU%):GOTO 3");
+  EXPECT_EQ(text(8), "ZT%=ZT%+1:IF ZT%<= 1 THEN A=ZT(ZT%):GOTO 2");
+  EXPECT_EQ(text(9), "ZT( 1)=5:ZT( 2)=6:ZT%=1:E=ZT(1)");
+  EXPECT_EQ(s.for_depth, 0);
+  EXPECT_EQ(s.list_depth, 0);
+}
+
+// A list loop refused for its form still holds its list level until its END FOR.
+TEST_F(ForLoopsTest, MalformedListLoopGivesBackItsLevel) {
+  load({"FOR X DO", "END FOR", "FOR Y=(1,2) DO", "END FOR"});
+  run();
+  EXPECT_EQ(errors(), (Errors{{1, 5, 1}}));
+  EXPECT_EQ(text(3), "ZT( 1)=1:ZT( 2)=2:ZT%=1:Y=ZT(1)");
+  EXPECT_EQ(text(4), "ZT%=ZT%+1:IF ZT%<= 2 THEN Y=ZT(ZT%):GOTO 4");
+  EXPECT_EQ(s.list_depth, 0);
+}
+
 TEST_F(ForLoopsTest, ValuesMustBeWrittenAsBasicPrintsThem) {
   struct Case {
     std::string value;
@@ -310,6 +335,19 @@ TEST(ForLoopsErrors, ReportsExactly) {
     EXPECT_EQ(errors_of(r), c.report) << c.body.front();
     EXPECT_EQ(r.basic, "") << c.body.front();
   }
+}
+
+// A refused fourth nested list is one report; the compile goes on to its end and reports
+// what follows (here an END FOR too many).
+TEST(ForLoopsErrors, FourthNestedListIsOneReport) {
+  const TestCompile r = compile_for_test(lines(
+      {"PROGRAM P", "BEGIN", "FOR A=(1,2) DO", "FOR B=(1) DO", "FOR C=(1) DO", "FOR D=(1) DO",
+       "PRINT(D)", "END FOR", "END FOR", "END FOR", "END FOR", "FOR E=(5,6) DO", "END FOR",
+       "END FOR", "END PROGRAM"}));
+  EXPECT_EQ(r.outcome.kind, CompileOutcome::Errors);
+  EXPECT_EQ(errors_of(r),
+            error_report(6, "FOR D=(1) DO", 9) + error_report(14, "END FOR", 8));
+  EXPECT_EQ(r.basic, "");
 }
 
 // The END FOR of a refused ninth FOR has no table entry to read: the compile ends through
