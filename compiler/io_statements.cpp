@@ -225,6 +225,8 @@ void translate_print(CompilerState& s) {
 void translate_using(CompilerState& s) {
   if (!closed(s)) return report_error(s, kNotWellFormed);
   const std::string list = statement_list(s, 6);
+  // Without a format BASIC stops at the line with "Missing operand".
+  if (list.empty()) return report_error(s, kNotWellFormed);
   split_statement_list(s, 6);
   if (is_file_number(s.parts[0]) && s.last_part >= 1) {
     const size_t format = s.parts[0].size() + 1;

@@ -210,6 +210,7 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"close_two", {}, {"CLOSE(#1,#2)"}, 3, "CLOSE(#1,#2)"},
         ErrorCase{"print_not_closed", {}, {"PRINT(A)B"}, 3, "PRINT(A)B"},
         ErrorCase{"using_not_closed", {}, {"USING(F$;A)B"}, 3, "USING(F$;A)B"},
+        ErrorCase{"using_without_format", {}, {"USING()"}, 3, "USING()"},
         ErrorCase{"open_input_four_parts", {}, {"OPEN(\"I\",1,\"F\",30)"}, 3,
                   "OPEN(\"I\",1,\"F\",30)"},
         ErrorCase{"open_record_three_parts", {}, {"OPEN(\"R\",1,\"F\")"}, 3,

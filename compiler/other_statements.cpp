@@ -22,10 +22,15 @@ bool is_constant(const CompilerState& s, const std::string& name) {
   return false;
 }
 
-// A list of exactly `count` parts in a closed statement.
+// A list of exactly `count` parts in a closed statement. An empty part is no argument:
+// "RANDOMIZE()", "CHAIN ", "POKE ," or a PAUSE loop without its limit would only stop the
+// program with a syntax error when the line runs.
 bool shape_ok(CompilerState& s, int open, int count) {
   split_statement_list(s, open);
-  return closed(s) && s.last_part == count - 1;
+  if (!closed(s) || s.last_part != count - 1) return false;
+  for (int k = 0; k <= s.last_part; ++k)
+    if (s.parts[k].empty()) return false;
+  return true;
 }
 
 }  // namespace
@@ -92,11 +97,12 @@ void translate_pause(CompilerState& s) {
   s.rewrite(s.i, "ZQ=TIMER:WHILE TIMER-ZQ-86400*(TIMER<ZQ)<=" + statement_list(s, 6) + ":WEND");
 }
 
-// SHELL(command)  ->  SHELL command
+// SHELL(command)  ->  SHELL command      SHELL()  ->  "SHELL " (the command processor itself)
 // The command text goes to the interpreter's command processor as the program's author
 // wrote it: running it is what the statement is for.
 void translate_shell(CompilerState& s) {
-  if (!shape_ok(s, 6, 1)) return report_error(s, kNotWellFormed);
+  split_statement_list(s, 6);
+  if (!closed(s) || s.last_part != 0) return report_error(s, kNotWellFormed);
   s.rewrite(s.i, "SHELL " + statement_list(s, 6));
 }
 

@@ -98,6 +98,13 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"data_not_closed", {}, "DATA(1,2)3", ""},
         Case{"randomize", {}, "RANDOMIZE(5)", "RANDOMIZE(5)"},
         Case{"randomize_two", {}, "RANDOMIZE(1,2)", ""},
+        // An empty argument is none: BASIC would stop at these lines when they run.
+        Case{"pause_empty", {}, "PAUSE()", ""},
+        Case{"poke_empty_arguments", {}, "POKE(,)", ""},
+        Case{"poke_empty_value", {}, "POKE(1000,)", ""},
+        Case{"chain_empty", {}, "CHAIN()", ""},
+        Case{"randomize_empty", {}, "RANDOMIZE()", ""},
+        Case{"shell_empty", {}, "SHELL()", "SHELL "},  // the command processor itself
         Case{"restore", {}, "RESTORE", "RESTORE"},
         Case{"clear", {}, "CLEAR", "CLEAR"}),
     [](const auto& info) { return std::string(info.param.what); });
