@@ -116,6 +116,11 @@ void translate_function(CompilerState& s) {
   s.reported = s.cur();
   if (s.cur() != "END FUNCTION") {
     report_error(s, 5);
+    // The function is defined all the same: the statement that stands where END FUNCTION
+    // should be is left to the walk, and the layout follows the body, so that a CONST after
+    // it is still translated and a BEGIN after it still opens the main body.
+    s.i = header + 1;
+    after_declaration_check(s);
     return;
   }
   s.rewrite(s.i, ":");
