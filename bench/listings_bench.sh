@@ -4,14 +4,13 @@
 # runs). The goal is at most three times the cp. Not part of CI: timings need a quiet machine.
 #   bench/listings_bench.sh [LISTER] [RUNS]
 # LISTER is the program that takes --xref / --xref-keywords / --format FILE.r (default: the
-# build's davoc, else davolist).
+# davoc of the build folder "build").
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 lister=${1:-}
 if [ -z "$lister" ]; then
-  for c in "$top/build/compiler/davoc/davoc" "$top/build/listings/davolist"; do
-    if [ -x "$c" ]; then lister=$c; break; fi
-  done
+  c="$top/build/compiler/davoc/davoc"
+  if [ -x "$c" ]; then lister=$c; fi
 fi
 [ -n "$lister" ] && [ -x "$lister" ] || { echo "no lister found; give its path" >&2; exit 2; }
 runs=${2:-41}
@@ -22,11 +21,12 @@ trap 'rm -rf "$work"' EXIT
 cd "$work"
 
 # A program of 2500 statements: declarations, a procedure, and a main body of loops, IFs
-# on one line, calls and output, over 120 names.
+# on one line, calls and output, over 120 names (the comments are statements of the listings
+# besides).
 awk 'BEGIN {
   srand(7); n = 0
   print "PROGRAM BENCH"; print "DIM A[100]"; print "PROCEDURE P(X->Y)"; print "  Y=X*2"
-  print "END PROCEDURE"; print "BEGIN"; n = 7
+  print "END PROCEDURE"; print "BEGIN"; n = 6
   while (n < 2490) {
     a = "V" int(rand() * 120); b = "V" int(rand() * 120); c = "V" int(rand() * 120)
     k = int(rand() * 5)
@@ -36,6 +36,7 @@ awk 'BEGIN {
     else if (k == 3) { print "  P(" a "->" b ")"; n += 1 }
     else { print "  WHILE " a "<10"; print "    " a "=" a "+1"; print "  END WHILE"; n += 3 }
   }
+  while (n < 2499) { print "  V0=V0+1"; n += 1 }
   print "END PROGRAM"
 }' > BENCH.r
 

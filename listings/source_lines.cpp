@@ -5,11 +5,39 @@
 // own instead of being lost.
 #include "listings/source_lines.h"
 
+#include <cstddef>
+
 #include "compiler/lexical.h"
 #include "compiler/splitter.h"
 #include "platform/basic_error.h"
 
 namespace listings {
+
+namespace {
+
+bool relational(char c) { return c == '=' || c == '<' || c == '>'; }
+
+// The tokeniser joins a relational character to the token before the current one even when
+// a name stands between them, so "PRIMO=N>1" gives PRIMO, "=>" and "N1", and the listing
+// would show a name N1 that the program never uses. A blank before such a character,
+// outside string literals, closes the name first; after another relational character or
+// "-" it is left out so that "<=", ">=", "<>" and "->" are still made.
+std::string name_before_relational_closed(const std::string& statement) {
+  std::string out;
+  out.reserve(statement.size() + 8);
+  bool quote = false;
+  for (size_t k = 0; k < statement.size(); ++k) {
+    const char c = statement[k];
+    if (c == '"') quote = !quote;
+    if (!quote && relational(c) && k > 0 && !relational(statement[k - 1]) &&
+        statement[k - 1] != '-')
+      out += ' ';
+    out += c;
+  }
+  return out;
+}
+
+}  // namespace
 
 const std::vector<std::string>& SourceLines::split(const std::string& line) {
   statements_.assign(1, std::string());
@@ -26,7 +54,7 @@ const std::vector<std::string>& SourceLines::split(const std::string& line) {
 }
 
 int SourceLines::tokenise(const std::string& statement) {
-  compiler::tokenise(state_, statement, false);
+  compiler::tokenise(state_, name_before_relational_closed(statement), false);
   return state_.token_count;
 }
 

@@ -16,7 +16,8 @@ class SourceLines {
   // ("TO 10" after "FOR I=1") gives that text as its first statement, so that nothing of
   // the line is lost. More than 50 statements: BasicError 9.
   const std::vector<std::string>& split(const std::string& line);
-  // Cuts a statement into tokens (the tokeniser without its character-pair check) and
+  // Cuts a statement into tokens (the tokeniser without its character-pair check; a name
+  // directly before a relational character is a token of its own, "N" and ">" in N>1) and
   // gives their count; token(1) .. token(count) are then the tokens. More than 100 tokens:
   // BasicError 9.
   int tokenise(const std::string& statement);

@@ -162,6 +162,24 @@ TEST_F(Xref, NumbersLowerCaseAndStringsAreNotListed) {
   EXPECT_EQ(names, (std::vector<std::string>{"X"}));
 }
 
+// A comparison inside an expression: the name before each relational character is listed
+// as written, never glued to the name after it (N1 or AB), and "<=", "<>", "->" stay whole.
+TEST_F(Xref, NamesAroundRelationalsStayApart) {
+  const std::string src =
+      "PRIMO=N>1 OK=A<=B C=X<>Y\n"
+      "P(U=V->W) T$=\"A>B\" Z=Q1>=INT(R)\n";
+  std::vector<std::string> names;
+  auto t = build(src, XrefMode::Identifiers);
+  for (auto& [n, e] : t.entries()) names.push_back(n);
+  EXPECT_EQ(names, (std::vector<std::string>{"A", "B", "C", "N", "OK", "P(", "PRIMO", "Q1",
+                                             "R", "T$", "U", "V", "W", "X", "Y", "Z"}));
+  EXPECT_EQ(t.entries().at("N").lines, std::vector<int>{1});
+  names.clear();
+  t = build(src, XrefMode::Keywords);
+  for (auto& [n, e] : t.entries()) names.push_back(n);
+  EXPECT_EQ(names, (std::vector<std::string>{"->", "INT("}));
+}
+
 TEST_F(Xref, LongNamesAreCutTo12ButComparedWhole) {
   auto rows = entry_rows("VERYLONGNAME2=1\nVERYLONGNAME1=2 VERYLONGNAME1=3\n", XrefMode::Identifiers);
   std::vector<std::string> want = {
