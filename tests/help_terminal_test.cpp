@@ -42,8 +42,10 @@ class Tmux {
   Tmux(const fs::path& dir, const std::string& program, int rows = 25)
       : socket_("davo_help_test_" + std::to_string(::getpid())) {
     tmux("kill-server");
+    // "$?" is escaped: the command travels inside double quotes through the shell that
+    // popen starts, which would otherwise put its own status (0) there before tmux runs it.
     const std::string cmd = "cd '" + dir.string() + "' && DAVO_DATA='" + kData.string() +
-                            "' TERM=xterm-256color " + program + "; printf EXIT=%d $?; sleep 60";
+                            "' TERM=xterm-256color " + program + "; printf EXIT=%d \\$?; sleep 60";
     tmux("new-session -d -s t -x 80 -y " + std::to_string(rows) + " \"" + cmd + "\"");
   }
   ~Tmux() { tmux("kill-server"); }
@@ -155,7 +157,8 @@ TEST_F(HelpTerminalTest, OneLineTerminalEndsCleanly) {
     t.keys("Enter");  // would open a topic or ask to save, were the screen shown
     t.keys("s");
     t.keys("q");
-    ASSERT_TRUE(t.wait_for("EXIT=")) << program << ": " << t.screen();
+    // Quitting the notice of a terminal too small ends the program with status 1.
+    ASSERT_TRUE(t.wait_for("EXIT=1")) << program << ": " << t.screen();
     EXPECT_TRUE(no_images()) << program;
     EXPECT_EQ(read_file(dir_ / "davo.ini"), ini) << program;
   }
