@@ -161,6 +161,37 @@ TEST_F(FileCommandsTest, TypeOfSixtyLinesPausesTwice) {
   EXPECT_EQ(attr(1, 1), 31);  // Menu
 }
 
+// On a taller screen the pause still comes at row 24 (23 rows of text a screenful); only
+// the prompt and the key marker move to the last row.
+TEST_F(FileCommandsTest, TypeOnATallScreenPausesAtRow24WithThePromptOnTheLastRow) {
+  write_file("long.txt", numbered(30, "\r\n"));
+  for (int lines : {43, 50}) {
+    screen().set_width(80, lines);
+    pauses.clear();
+    markers = 0;
+    std::vector<int> more_rows;
+    answer_when_asked();
+    auto answer = console().on_present;
+    console().on_present = [&](const platform::Screen& s) {
+      for (int r = 1; r <= s.lines(); ++r)
+        if (s.row_text(r).rfind("----- More ------", 0) == 0) more_rows.push_back(r);
+      answer(s);
+    };
+    copy_command(p(), env, "long.txt", kScreenDevice);
+    ASSERT_EQ(pauses.size(), 1u) << lines;
+    EXPECT_EQ(pauses[0], std::make_pair(std::string("riga 1 "), std::string("riga 23")));
+    ASSERT_FALSE(more_rows.empty());
+    for (int r : more_rows) EXPECT_EQ(r, lines);
+    EXPECT_EQ(text(1, 1, 7), "riga 24");
+    EXPECT_EQ(text(7, 1, 7), "riga 30");
+    EXPECT_EQ(text(8, 1, 7), "       ");
+    EXPECT_EQ(text(lines, 77, 79), " T ");
+    EXPECT_EQ(markers, 1);
+    EXPECT_EQ(console().pending(), 0u);
+    console().on_present = nullptr;
+  }
+}
+
 TEST_F(FileCommandsTest, TypeShowsLfAndCrLfFilesOneLinePerRow) {
   for (const char* eol : {"\n", "\r\n", "\r"}) {
     write_file("t.txt", numbered(3, eol));
