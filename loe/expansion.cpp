@@ -11,6 +11,14 @@ namespace {
 
 bool starts(std::string_view v, std::string_view w) { return v.substr(0, w.size()) == w; }
 
+// The line (after its indentation) begins with the keyword w as a word of its own: a
+// keyword that carries its blank is enough; otherwise the line ends there or a blank follows,
+// so that "REPEATS=1" or "ENDX=1" are plain statements.
+bool starts_word(std::string_view v, std::string_view w) {
+  if (!starts(v, w)) return false;
+  return w.back() == ' ' || v.size() == w.size() || v[w.size()] == ' ';
+}
+
 struct ConstructKind {
   const char* opening;
   const char* closing;
@@ -27,14 +35,14 @@ const ConstructKind* construct_of(std::string_view v) {
                                         {"FOR ", "END FOR"},
                                         {"CASE ", "END CASE"}};
   for (const auto& k : kinds)
-    if (starts(v, k.opening)) return &k;
+    if (starts_word(v, k.opening)) return &k;
   return nullptr;
 }
 
 // Lines that close or continue an enclosing structure: nothing of them may go.
 bool refused_first_line(std::string_view v) {
   for (std::string_view w : {"BEGIN", "END", "ELSE", "OTHERWISE", "UNTIL ", "THEN"})
-    if (starts(v, w)) return true;
+    if (starts_word(v, w)) return true;
   // A case label ("lista->", "END ->") ends with its arrow.
   while (!v.empty() && v.back() == ' ') v.remove_suffix(1);
   return v.size() >= 2 && v.substr(v.size() - 2) == "->";
@@ -94,7 +102,7 @@ Deletion measure_deletion(const Program& prog, int line, int col) {
       std::string_view w = after_indent(l);
       if (starts(w, k->closing)) {
         if (--depth == 0) end = i;
-      } else if (starts(w, k->opening)) {
+      } else if (starts_word(w, k->opening)) {
         ++depth;
       }
     }
@@ -103,7 +111,7 @@ Deletion measure_deletion(const Program& prog, int line, int col) {
       return d;
     }
     body = end - d.first + 1;
-  } else if (starts(v, "SEEK")) {
+  } else if (starts(v, "SEEK(")) {
     std::string_view next = after_indent(prog.line(d.first + 1));
     body = starts(next, "INPUT(") || starts(next, "PRINT(") ? 2 : 1;
   } else if (refused_first_line(v)) {

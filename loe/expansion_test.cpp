@@ -172,6 +172,14 @@ INSTANTIATE_TEST_SUITE_P(
         // Without the copy of the placeholder below it, only the statement goes.
         DeleteCase{"no copy", {"  PRINT(X)"}, Deletion::kOk, 1},
         DeleteCase{"comment", {"!note"}, Deletion::kOk, 1},
+        // Names that begin with a keyword are plain statements: no REPEAT opens, no END
+        // refuses, and the REPEAT around one is measured to its own UNTIL.
+        DeleteCase{"name ENDX", {"  ENDX=1", I}, Deletion::kOk, 2},
+        DeleteCase{"name REPEATS", {"  REPEATS=1", I, "  UNTIL A"}, Deletion::kOk, 2},
+        DeleteCase{"repeat holding REPEATS",
+                   {"  REPEAT", "    REPEATS=1", "    {istruzione}", "  UNTIL A", I},
+                   Deletion::kOk,
+                   5},
         DeleteCase{"not closed", {"  WHILE A", "    {istruzione}"}, Deletion::kNotClosed, 0}),
     [](const auto& info) {
       std::string n = info.param.name;
