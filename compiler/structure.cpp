@@ -35,6 +35,14 @@ void open_block_check(CompilerState& s) {
   if (s.block_depth > 0) report_error(s, 4, 1, " :" + str_number(s.block_depth));
 }
 
+// END PROCEDURE or END EXCEPTION without an open block (error 8), mostly the end of a block
+// whose header was refused: the main body still begins when BEGIN follows, so that the
+// refused header is not also reported as a broken program layout at END PROGRAM.
+void close_without_block(CompilerState& s) {
+  report_error(s, 8);
+  if (s.i < s.n && s.next() == "BEGIN") s.main_body = true;
+}
+
 bool is_constant_name(const CompilerState& s, const std::string& name) {
   for (int k = 1; k <= s.const_count; ++k)
     if (s.consts[k].name == name) return true;
@@ -204,7 +212,7 @@ void translate_procedure(CompilerState& s) {
 // END PROCEDURE  ->  RETURN
 void translate_end_procedure(CompilerState& s) {
   if (!s.block_open) {
-    report_error(s, 8);
+    close_without_block(s);
     return;
   }
   s.block_open = false;
@@ -227,7 +235,7 @@ void translate_exception(CompilerState& s) {
 // END EXCEPTION  ->  RESUME NEXT
 void translate_end_exception(CompilerState& s) {
   if (!s.block_open) {
-    report_error(s, 8);
+    close_without_block(s);
     return;
   }
   if (!after_block_check(s)) return;

@@ -260,6 +260,16 @@ INSTANTIATE_TEST_SUITE_P(
                   {"PROGRAM A", "PROCEDURE P", "FORWARD", "END EXCEPTION", "PROCEDURE P",
                    "END PROCEDURE", "BEGIN", "END PROGRAM"},
                   {{4, "END EXCEPTION", 8}}},
+        // A refused header opens no block, so its END is error 8; the BEGIN after it still
+        // opens the main body (no layout error at END PROGRAM).
+        ErrorCase{"EndOfARefusedProcedureBeforeBegin",
+                  {"PROGRAM A", "PROCEDURE P$", "X=1", "END PROCEDURE", "BEGIN", "PRINT(1)",
+                   "END PROGRAM"},
+                  {{2, "PROCEDURE P$", 1, 10}, {4, "END PROCEDURE", 8}}},
+        ErrorCase{"EndExceptionWithoutBlockBeforeBegin",
+                  {"PROGRAM A", "PROCEDURE P", "FORWARD", "END EXCEPTION", "BEGIN",
+                   "END PROGRAM"},
+                  {{4, "END EXCEPTION", 8}}},
         ErrorCase{"SecondException",
                   {"PROGRAM A", "EXCEPTION", "END EXCEPTION", "EXCEPTION", "X=1", "PROCEDURE P",
                    "END PROCEDURE", "BEGIN", "END PROGRAM"},
