@@ -1,12 +1,14 @@
 // Checks of the installed help text data/davo.hlp against the help viewer and the other
 // data files: nine topics that fit the window, every keyword of key.dat explained in the
-// language topic, every compiler error message of davo.msg in the compiler topic.
+// language topic, every compiler error message of davo.msg in the compiler topic, and the
+// examples a student copies (the complete program, the BASIC table) as the compiler has them.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
+#include "compiler/compile_for_test.h"
 #include "help/help_viewer.h"
 #include "help/settings_files.h"
 #include "platform/files.h"
@@ -76,6 +78,102 @@ TEST_F(HelpTextTest, CompilerTopicGivesEveryErrorWithItsMessage) {
     const std::string entry = (e < 10 ? "   " : "  ") + std::to_string(e) + " " +
                               messages[kFirstErrorMessage + e] + "\n";
     EXPECT_NE(compiler.find(entry), std::string::npos) << "error " << e << ": " << entry;
+  }
+}
+
+// The messages that end a compile, quoted with a word where the value goes.
+TEST_F(HelpTextTest, CompilerTopicQuotesTheFatalMessagesExactly) {
+  const std::string compiler = topic_text(6);
+  const std::vector<std::string> messages = read_messages(files_);
+  auto with_value = [&](int m, const std::string& value) {
+    std::string text = messages[m];
+    size_t at = text.find('#');
+    return at == std::string::npos ? text : text.replace(at, 1, value);
+  };
+  for (const std::string& quoted :
+       {with_value(3, " NN"), messages[4], with_value(5, "NOME")})
+    EXPECT_NE(compiler.find("\"" + quoted + "\""), std::string::npos) << quoted;
+}
+
+// The complete program of the language topic compiles without an error.
+TEST_F(HelpTextTest, CompleteProgramOfTheLanguageTopicCompiles) {
+  std::istringstream language(topic_text(2));
+  std::string line, source;
+  bool inside = false;
+  while (std::getline(language, line)) {
+    if (line.find("UN PROGRAMMA COMPLETO") != std::string::npos) inside = true;
+    if (!inside || line.rfind("     ", 0) != 0) continue;
+    source += line.substr(5) + "\n";
+    if (line.find("END PROGRAM") != std::string::npos) break;
+  }
+  ASSERT_EQ(source.rfind("PROGRAM ", 0), 0u) << source;
+  const compiler::TestCompile c = compiler::compile_for_test(source);
+  EXPECT_EQ(c.outcome.kind, compiler::CompileOutcome::Written) << source << c.report;
+}
+
+// The examples that the compiler topic gives for its errors end in those errors.
+TEST_F(HelpTextTest, ErrorExamplesOfTheCompilerTopicGiveTheirErrors) {
+  const std::vector<std::string> messages = read_messages(files_);
+  const std::string procedure = "PROCEDURE P(A->B)\nB=A\nEND PROCEDURE\n";
+  struct Case {
+    std::string declarations, body;
+    int error;
+  } cases[] = {
+      {"", "WHILE A<1\nFOR I=1 TO 2\nEND WHILE\nEND FOR", 7},  // a FOR open inside
+      {"", "END WHILE", 8},
+      {"", "K=1\nCASE K OF\nEND ->\nEND CASE", 8},
+      {"", "END ->", 5},                  // outside a CASE
+      {procedure, "P(1)", 3},             // an output missing
+      {procedure, "P(1,2->C)", 5},        // one input too many
+      {"", "A=B MOD C", 5},               // MOD with blanks cuts the statement
+      {"", "A=%102", 6},
+      {"", "A=B,", 11},
+  };
+  for (const Case& c : cases) {
+    const compiler::TestCompile r = compiler::compile_for_test(
+        "PROGRAM T\n" + c.declarations + "BEGIN\n" + c.body + "\nEND PROGRAM\n");
+    EXPECT_NE(r.report.find("\n" + messages[7 + c.error]), std::string::npos)
+        << c.body << " should give error " << c.error << ":\n" << r.report;
+  }
+  // Named constants are replaced only as whole names outside strings.
+  const compiler::TestCompile r =
+      compiler::compile_for_test("PROGRAM T\nBEGIN\nPRINT(\"TRUE\")\nFALSEX=2\nEND PROGRAM\n");
+  EXPECT_NE(r.basic.find("PRINT \"TRUE\""), std::string::npos) << r.basic;
+  EXPECT_NE(r.basic.find("FALSEX=2"), std::string::npos) << r.basic;
+  EXPECT_NE(topic_text(2).find("PRINT(\"TRUE\") scrive TRUE"), std::string::npos);
+}
+
+// Rows of the table of generated BASIC in the interpreter topic: the statement of the left
+// column, compiled in a small program, gives the text of the right column.
+TEST_F(HelpTextTest, BasicTableOfTheInterpreterTopicIsWhatTheCompilerWrites) {
+  const std::string vexor = topic_text(8);
+  struct Row {
+    const char* davo;
+    const char* setup;  // statements the row needs before it
+  } rows[] = {
+      {"A=B+1", ""},
+      {"USING(F$;X)", ""},
+      {"GET(C$)", ""},
+      {"GET(#1,C$)", ""},
+      {"OPEN(\"O\",1,\"F.TXT\")", ""},
+      {"FIELD(#1,20,N$)", "OPEN(\"R\",1,\"F.DAT\",20)"},
+      {"CLOSE(#1)", ""},
+      {"PAUSE(2)", ""},
+  };
+  constexpr size_t kBasicColumn = 29;  // the right column starts at column 30
+  for (const Row& r : rows) {
+    const std::string left = std::string("  ") + r.davo + " ";
+    size_t at = vexor.find("\n" + left);
+    ASSERT_NE(at, std::string::npos) << r.davo << " is not in the table";
+    std::string basic = vexor.substr(at + 1, vexor.find('\n', at + 1) - at - 1);
+    ASSERT_GT(basic.size(), kBasicColumn) << basic;
+    basic = basic.substr(kBasicColumn);
+    basic = basic.substr(0, basic.find("  "));  // a note may follow after two blanks
+    const compiler::TestCompile c = compiler::compile_for_test(
+        std::string("PROGRAM T\nBEGIN\n") + r.setup + "\n" + r.davo + "\nEND PROGRAM\n");
+    ASSERT_EQ(c.outcome.kind, compiler::CompileOutcome::Written) << r.davo << c.report;
+    EXPECT_NE(c.basic.find(basic), std::string::npos)
+        << r.davo << ": the help says " << basic << "\n" << c.basic;
   }
 }
 
