@@ -83,6 +83,26 @@ TEST_F(MenuTest, FiftyLineScreenAndTheDateAndTime) {
   EXPECT_EQ(screen().bg(), 1);
 }
 
+// The date and the time come with the keyboard polls of the choice loop, not with the
+// menu screen, and each poll writes them afresh.
+TEST_F(MenuTest, TheChoiceLoopWritesTheDateAndTimeAfterEveryPoll) {
+  env.work_file = "DEMO";
+  draw_menu_screen(p(), env, tables);
+  EXPECT_EQ(text(25, 59, 80), std::string(22, ' '));
+  EXPECT_TRUE(attrs(25, 59, 80, kBarre));
+  int presents = 0;
+  console().on_present = [&](const platform::Screen&) {
+    if (++presents == 2) clock().set(10 * 3600 + 5 * 60 + 10, "03-14-2027");
+  };
+  keys({down(), "\r"});
+  EXPECT_EQ(choose_item(p(), env, mouse, tables), "dir ");
+  console().on_present = nullptr;
+  EXPECT_EQ(text(25, 59, 80), " 14-03-2027  10:05:10 ");
+  EXPECT_TRUE(attrs(25, 59, 80, kGuida));
+  EXPECT_EQ(text(25, 51, 58), "DEMO    ");
+  EXPECT_TRUE(attrs(25, 1, 58, kBarre));
+}
+
 // Keys in, the command text and where the menu stands after the choice.
 struct KeyCase {
   std::vector<std::string> keys;
