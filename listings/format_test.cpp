@@ -280,6 +280,52 @@ TEST(FormatPages, WrapAndEmptyLineCountAndFormFeedOnItsOwnLine) {
   EXPECT_EQ(c.lines[55], "\f" + header_line("DEMO.r", 2));
 }
 
+// What each rule adds to the page lines: one for the statement, and for rules 3, 10, 12, 13
+// and 14 one more when the statement and the level pass 79 columns and one for the empty
+// line they write; FORWARD always two more; the other rules never count a wrap.
+TEST(FormatPages, EachRuleCountsItsLines) {
+  struct Case {
+    int openers;  // WHILE statements before it: the level is three times this
+    std::string statement;
+    int added;
+  };
+  const std::string wide(80, 'W');
+  const std::vector<Case> cases = {
+      {0, "! " + wide, 1},
+      {0, wide + "->", 1},
+      {0, "PROGRAM P", 2},
+      {0, "PROGRAM " + wide, 3},
+      {0, "PROCEDURE " + wide, 1},
+      {0, "FOR " + wide, 1},
+      {0, "WHILE " + wide, 1},
+      {0, "CASE " + wide, 1},
+      {24, "THEN", 1},
+      {24, "ELSE", 1},
+      {1, "END PROCEDURE", 2},
+      {24, "END FUNCTION", 3},  // 13 + 72 - 3 columns
+      {24, "FORWARD", 3},
+      {1, "END PROGRAM", 2},
+      {24, "END EXCEPTION", 3},
+      {2, "END " + std::string(72, 'E'), 1},  // 76 + 6 - 3: the level after the step back
+      {2, "END " + std::string(73, 'E'), 2},
+      {1, "UNTIL " + wide, 2},
+      {0, std::string(79, 'X'), 1},
+      {1, std::string(77, 'X'), 2},
+      {0, wide, 2},
+  };
+  for (const Case& c : cases) {
+    StringOutput out;
+    ListingConsole printer;
+    FormatWriter w(out, printer, "DEMO.r", kDateTime, "M40");
+    w.begin();
+    for (int k = 0; k < c.openers; ++k) w.statement("WHILE X");
+    const int before = w.page_lines();
+    w.statement(c.statement);
+    EXPECT_EQ(w.page_lines() - before, c.added) << c.statement.substr(0, 16) << " at level "
+                                                << 3 * c.openers;
+  }
+}
+
 // The last page is ejected also when it holds exactly 60 counted lines.
 TEST(FormatPages, LastPageAlwaysGetsItsFormFeed) {
   std::vector<std::string> st(54, "X=1");  // count 60 at the end
