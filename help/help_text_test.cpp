@@ -177,6 +177,20 @@ TEST_F(HelpTextTest, BasicTableOfTheInterpreterTopicIsWhatTheCompilerWrites) {
   }
 }
 
+// The template menus show the names of loe.dat, not the keywords: the topic gives each one.
+TEST_F(HelpTextTest, TemplateEditorTopicNamesEveryMenuItemOfLoeDat) {
+  const std::string loe = topic_text(3);
+  const std::string items = files_.read_all("loe.dat");
+  int count = 0;
+  for (size_t open = items.find('"'); open != std::string::npos;
+       open = items.find('"', items.find('"', open + 1) + 1)) {
+    const std::string name = items.substr(open + 1, items.find('"', open + 1) - open - 1);
+    ++count;
+    EXPECT_NE(loe.find(name + " ("), std::string::npos) << name;
+  }
+  EXPECT_EQ(count, 35);
+}
+
 TEST_F(HelpTextTest, TemplateEditorTopicNamesEveryKey) {
   const std::string loe = topic_text(3);
   for (const char* key : {"Frecce", "PgUp", "PgDn", "Home", "End", "F1", "F2", "F3", "F4",
