@@ -198,7 +198,7 @@ TEST_F(EditorTest, ExpandingThroughTheMenus) {
   press({fkey(1)});
   EXPECT_EQ(st.prog.count(), 11);
   EXPECT_EQ(st.selection, 36);
-  EXPECT_TRUE(was_shown_prefix("Se      Per     PerLista"));
+  EXPECT_TRUE(was_shown_prefix("Se      Per     PerOgni Mentre  Ripeti"));
   keys({kEnter});  // selection 36 is outside the menu: back to its first item, IF
   press({fkey(1)});
   EXPECT_EQ(st.prog.line(line()), "  IF condizione");

@@ -34,8 +34,10 @@ TEST_F(RunTest, TheInstalledMenuNamesFitTheirFields) {
   for (int i = 1; i <= kMenuNames; ++i) {
     const std::string& n = names[size_t(i)];
     EXPECT_FALSE(n.empty()) << i;
-    // Declarations show in 10 columns, statements in 8, and every name in the header's 9.
-    EXPECT_LE(n.size(), size_t(i <= kDeclarationTemplates ? kNameField : kStatementField)) << n;
+    // Declarations show in 10 columns, statements in 8, and every name in the header's 9;
+    // a statement name leaves a blank before the next item of its menu row.
+    EXPECT_LE(n.size(), size_t(i <= kDeclarationTemplates ? kNameField : kStatementField - 1))
+        << n;
     EXPECT_TRUE(seen.insert(n).second) << "twice: " << n;
   }
   EXPECT_EQ(names[4], "Procedura");

@@ -1,6 +1,7 @@
-// The template editor in a real terminal (tmux), from DAVO21's menu: a new program built
-// with templates and phrases (a FOR loop that prints), a search, the help viewer, F5, F10,
-// then the compil item on the prepared source and the program run through VEXOR. Skipped
+// The template editor in a real terminal (tmux), from DAVO21's menu: new programs built
+// with templates and phrases (a FOR loop that prints; a procedure, a WHILE loop, an IF with
+// ELSE and a CASE), a search, the help viewer, F5, F10, then the compil item on the
+// prepared source and the program run through VEXOR. Skipped
 // when tmux or DAVO21 is missing, or when this DAVO21 has no loe tool; the compile and the
 // run need compil, VEXOR and pcbasic.
 #include <gtest/gtest.h>
@@ -97,6 +98,31 @@ class LoeTerminalTest : public ::testing::Test {
     t.text(text);
     t.keys("Enter");
   }
+  // F1 on the cursor line, the menu moved by `moves` (Right when positive, Left when
+  // negative) and Enter; then the first line of the template on the screen.
+  void expand(Tmux& t, int moves, const std::string& first_line) {
+    t.keys("F1");
+    ASSERT_TRUE(t.wait_for("Se      Per")) << t.screen();
+    for (int i = 0; i < (moves < 0 ? -moves : moves); ++i) t.keys(moves < 0 ? "Left" : "Right");
+    t.keys("Enter");
+    ASSERT_TRUE(t.wait_for(first_line)) << t.screen();
+  }
+  void down(Tmux& t, int n) {
+    for (int i = 0; i < n; ++i) t.keys("Down");
+  }
+  // The editor on a new main program from the menu, the device the screen.
+  void start_new_program(Tmux& t) {
+    ASSERT_TRUE(t.wait_for("Lavoro:")) << t.screen();
+    t.keys("Right");
+    for (int i = 0; i < 6; ++i) t.keys("Down");  // menu 2, item 7: Editor LOE
+    t.keys("Enter");
+    if (t.wait_for("non disponibile", 2)) GTEST_SKIP() << "this DAVO21 has no loe tool";
+    ASSERT_TRUE(t.wait_for("Device di uscita")) << t.screen();
+    t.keys("Enter");
+    ASSERT_TRUE(t.wait_for("File inesistente")) << t.screen();
+    t.keys("x");
+    ASSERT_TRUE(t.wait_for("Nome file : conta.loe")) << t.screen();
+  }
   fs::path dir_;
 };
 
@@ -121,7 +147,7 @@ TEST_F(LoeTerminalTest, FromTheMenuToAProgramThatRuns) {
   t.keys("Down");
   t.keys("Down");  // "  {istruzione}"
   t.keys("F1");
-  ASSERT_TRUE(t.wait_for("PerLista")) << t.screen();
+  ASSERT_TRUE(t.wait_for("PerOgni Mentre")) << t.screen();
   t.keys("Right");
   t.keys("Enter");  // FOR var=espressione TO espressione STEP espressione
   ASSERT_TRUE(t.wait_for("FOR var=espressione")) << t.screen();
@@ -131,7 +157,7 @@ TEST_F(LoeTerminalTest, FromTheMenuToAProgramThatRuns) {
   ASSERT_TRUE(t.wait_for("FOR I=1 TO 3 STEP espressione")) << t.screen();
   t.keys("Down");
   t.keys("F1");
-  ASSERT_TRUE(t.wait_for("PerLista")) << t.screen();
+  ASSERT_TRUE(t.wait_for("PerOgni Mentre")) << t.screen();
   for (int i = 0; i < 6; ++i) t.keys("Right");  // from FOR to PRINT
   t.keys("Enter");
   ASSERT_TRUE(t.wait_for("PRINT(lista)")) << t.screen();
@@ -185,6 +211,93 @@ TEST_F(LoeTerminalTest, FromTheMenuToAProgramThatRuns) {
   EXPECT_NE(t.screen().find(" 1\n 2\n 3\n"), std::string::npos) << t.screen();
   t.keys("x");
   ASSERT_TRUE(t.wait_for("Lavoro:", 20)) << t.screen();
+}
+
+// A student's program with a procedure, a WHILE loop, an IF with ELSE and a CASE, every
+// phrase filled with F3; F5, F10, the compil item, and the program run by VEXOR --batch.
+TEST_F(LoeTerminalTest, AProcedureALoopAnIfAndACase) {
+  Tmux t(dir_);
+  start_new_program(t);
+  if (IsSkipped() || HasFatalFailure()) return;
+  phrase(t, "nome", "DEMO");
+  down(t, 1);  // "{dichiarazione}"
+  t.keys("F1");
+  ASSERT_TRUE(t.wait_for("Costanti  Vettori")) << t.screen();
+  for (int i = 0; i < 3; ++i) t.keys("Right");
+  t.keys("Enter");  // PROCEDURE
+  ASSERT_TRUE(t.wait_for("PROCEDURE nome(lista)")) << t.screen();
+  phrase(t, "nome", "DOPPIO");
+  phrase(t, "lista", "X->Y");
+  down(t, 1);
+  expand(t, 11, "   var=espressione");  // from IF to the assignment
+  phrase(t, "var", "Y");
+  phrase(t, "espressione", "X*2");
+  down(t, 5);  // the main body's "  {istruzione}"
+  expand(t, 0, "  var=espressione");
+  phrase(t, "var", "I");
+  phrase(t, "espressione", "0");
+  down(t, 1);
+  expand(t, -8, "  WHILE condizione");
+  phrase(t, "condizione", "I<3");
+  down(t, 1);
+  expand(t, 8, "    var=espressione");
+  phrase(t, "var", "I");
+  phrase(t, "espressione", "I+1");
+  down(t, 1);
+  expand(t, 3, "    nome(lista)");  // the procedure call
+  phrase(t, "nome", "DOPPIO");
+  phrase(t, "lista", "I->D");
+  down(t, 1);
+  expand(t, -14, "    IF condizione");
+  phrase(t, "condizione", "D>4");
+  down(t, 2);  // under THEN
+  expand(t, 7, "        PRINT(lista)");
+  phrase(t, "lista", "\"GRANDE\";D");
+  down(t, 3);  // under ELSE
+  expand(t, 0, "        PRINT(lista)");
+  phrase(t, "lista", "\"PICCOLO\";D");
+  down(t, 3);  // under END IF
+  expand(t, -2, "    CASE espressione OF");
+  phrase(t, "espressione", "I");
+  down(t, 1);
+  t.keys("F1");  // "{case_label}": the label without a menu
+  ASSERT_TRUE(t.wait_for("      lista->")) << t.screen();
+  phrase(t, "lista", "1");
+  down(t, 1);
+  expand(t, 2, "        PRINT(lista)");
+  phrase(t, "lista", "\"UNO\"");
+  down(t, 5);  // under OTHERWISE
+  expand(t, 0, "        PRINT(lista)");
+  phrase(t, "lista", "\"ALTRO\"");
+  ASSERT_TRUE(t.wait_for("PRINT(\"ALTRO\")")) << t.screen();
+  t.keys("F5");
+  ASSERT_TRUE(t.wait_for("pronto da compilare")) << t.screen();
+  t.keys("x");
+  t.keys("F10");
+  ASSERT_TRUE(t.wait_for("Lavoro:")) << t.screen();
+  EXPECT_EQ(read_file(dir_ / "conta.r"),
+            "PROGRAM DEMO\r\nPROCEDURE DOPPIO(X->Y)\r\n   Y=X*2\r\nEND PROCEDURE\r\nBEGIN\r\n"
+            "  I=0\r\n  WHILE I<3\r\n    I=I+1\r\n    DOPPIO(I->D)\r\n    IF D>4\r\n"
+            "      THEN\r\n        PRINT(\"GRANDE\";D)\r\n      ELSE\r\n"
+            "        PRINT(\"PICCOLO\";D)\r\n    END IF\r\n    CASE I OF\r\n      1->\r\n"
+            "        PRINT(\"UNO\")\r\n      END ->\r\n      OTHERWISE\r\n"
+            "        PRINT(\"ALTRO\")\r\n    END CASE\r\n  END WHILE\r\nEND PROGRAM\r\n");
+
+  t.keys("Right");
+  t.keys("Down");
+  t.keys("Enter");  // compil
+  if (t.wait_for("non disponibile", 2)) GTEST_SKIP() << "this DAVO21 has no compil";
+  ASSERT_TRUE(t.wait_for("Device di uscita")) << t.screen();
+  t.keys("Enter");
+  ASSERT_TRUE(t.wait_for("Nessun errore")) << t.screen();
+  t.keys("x");
+  ASSERT_TRUE(t.wait_for("Lavoro:")) << t.screen();
+  if (!fs::exists(kVexor) || run_output("command -v pcbasic").empty())
+    GTEST_SKIP() << "VEXOR or pcbasic missing: the run is not tried";
+  const std::string out = run_output("cd '" + dir_.string() + "' && DAVO_DATA='" +
+                                     kData.string() + "' '" + kVexor.string() +
+                                     "' --batch conta < /dev/null 2>&1");
+  EXPECT_EQ(out, "PICCOLO 2 \nUNO\nPICCOLO 4 \nALTRO\nGRANDE 6 \nALTRO\n");
 }
 
 }  // namespace
