@@ -80,8 +80,10 @@ TEST_F(ColourConfigTest, StartScreenShowsPictureMessagesCurrentColoursAndCursor)
   ASSERT_FALSE(shots_.empty());
   const platform::Screen& s = shots_.front();
   EXPECT_EQ(s.lines(), 25);
-  for (int k = 0; k < 4; ++k)
+  for (int k = 0; k < 4; ++k) {
     EXPECT_EQ(s.row_text(19 + k).substr(0, 12), "messaggio " + std::to_string(44 + k)) << k;
+    for (int c = 1; c <= 12; ++c) EXPECT_EQ(s.attr_at(19 + k, c), 0x07) << k;  // 7 on 0
+  }
   const char* labels[] = {"  Menu    ", "  Barre   ", "  Guida   ", "  Edit    ", " Finestre "};
   const int current[] = {23, 79, 30, 7, 71};
   for (int k = 0; k < 5; ++k) {
@@ -118,9 +120,13 @@ TEST_F(ColourConfigTest, ItemKeysTakeTheColourUnderTheCursorNormalOrBright) {
     keys.push_back("\x1b");
     EXPECT_FALSE(run_keys(keys));
     const platform::Screen& s = shots_.back();
+    const char* labels[] = {"  Menu    ", "  Barre   ", "  Guida   ", "  Edit    ",
+                            " Finestre "};
     for (int k = 0; k < 5; ++k) {
       int want = k == c.item ? c.attribute : 0;  // not yet given: black on black
-      EXPECT_EQ(s.attr_at(19 + k, 51), want) << c.keys[0] << " item " << k;
+      EXPECT_EQ(s.row_text(19 + k).substr(50, 10), labels[k]) << c.keys[0] << " item " << k;
+      for (int col = 51; col <= 60; ++col)
+        EXPECT_EQ(s.attr_at(19 + k, col), want) << c.keys[0] << " item " << k << " col " << col;
     }
     EXPECT_EQ(s.row_text(25), std::string(80, ' ')) << "the question is wiped";
     EXPECT_EQ(ini(), kStartIni) << "Esc never writes";

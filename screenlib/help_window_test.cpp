@@ -117,12 +117,14 @@ TEST_F(HelpWindowTest, DrawsFrameTitleHintAndText) {
   write_help("#\r\nPrima riga\r\n\r\nterza\r\n#\r\naltro\r\n");
   hp_->console.push_key("\x1b");
   std::string frame_row1, frame_last;
-  std::vector<uint8_t> attrs1;
+  std::vector<uint8_t> attrs1, attrs_last;
   hp_->console.on_present = [&](const platform::Screen& s) {
     frame_row1 = s.row_text(1);
     frame_last = s.row_text(25);
     attrs1.clear();
+    attrs_last.clear();
     for (int c = 1; c <= 80; ++c) attrs1.push_back(s.attr_at(1, c));
+    for (int c = 1; c <= 80; ++c) attrs_last.push_back(s.attr_at(25, c));
     ASSERT_EQ(s.row_text(2).substr(0, 11), "Prima riga ");
     ASSERT_EQ(s.row_text(3), std::string(80, ' '));
     ASSERT_EQ(s.row_text(4).substr(0, 6), "terza ");
@@ -136,6 +138,8 @@ TEST_F(HelpWindowTest, DrawsFrameTitleHintAndText) {
   for (int c = 53; c <= 79; ++c) EXPECT_EQ(attrs1[c - 1], kText) << c;
   EXPECT_EQ(frame_last, messages_[kHelpHintMessage] +
                             std::string(80 - messages_[kHelpHintMessage].size(), ' '));
+  // The whole last row, the padding too, is in the title colour.
+  EXPECT_EQ(attrs_last, std::vector<uint8_t>(80, kTitle));
 }
 
 // The rows shown after each key of a walk through a 100-line topic on 25 lines: the first
