@@ -261,6 +261,20 @@ TEST_F(EditorTest, FillingPhrasesWithF3) {
   type("\r");
   press({fkey(3)});
   EXPECT_EQ(st.prog.line(1), "  FOR I=1 TO DIECI STEP espressione");
+  // "Due": the phrase editor opens on the "u", the first character that never passes.
+  unsigned char cursor_on = 0;
+  const auto record = console().on_present;
+  console().on_present = [&](const platform::Screen& s) {
+    record(s);
+    if (s.row_text(3).rfind("Due ", 0) == 0)
+      for (int c = 1; c <= 3; ++c)
+        if (s.attr_at(3, c) == 0x70) cursor_on = s.row_text(3)[size_t(c - 1)];
+  };
+  type("Due\r");
+  keys({"U", "E", kEnter});
+  press({fkey(3)});
+  EXPECT_EQ(cursor_on, 'u');
+  EXPECT_EQ(st.prog.line(1), "  FOR I=1 TO DIECI STEP DUE");
   // Nothing left right of the cursor: message k = 3.
   state({"  CLEAR"});
   keys({" "});

@@ -8,11 +8,13 @@
 
 #include "compiler/lexical.h"
 #include "loe/model.h"
+#include "shell/chars.h"
 
 namespace loe {
 namespace {
 constexpr size_t npos = std::string::npos;
 constexpr int kCommaRow = ',' - 31, kSemicolonRow = ';' - 31, kEndColumn = 9;
+constexpr int kPi = 227, kPiClassCode = 64;  // pi is checked as the character of code 64
 
 bool has(const std::string& s, const char* w) { return s.find(w) != npos; }
 
@@ -138,8 +140,18 @@ void relax_pair_table(compiler::CompilerState& table) {
 }
 
 int refused_position(const compiler::CompilerState& table, const std::string& text) {
-  for (int p = 1; p <= int(text.size()); ++p)
-    if (!compiler::pair_allowed(table, text, p)) return p;
+  // A character that no pair admits (a lower-case letter, a code above 95) fails already as
+  // the follower of the one before it; the phrase editor is put on it, the one to mend.
+  auto never_passes = [](char c) {
+    const auto code = uint8_t(c);
+    return shell::pair_class(code == kPi ? kPiClassCode : code) == 0;
+  };
+  for (int p = 1; p <= int(text.size()); ++p) {
+    if (compiler::pair_allowed(table, text, p)) continue;
+    if (p < int(text.size()) && !never_passes(text[size_t(p - 1)]) && never_passes(text[size_t(p)]))
+      return p + 1;
+    return p;
+  }
   return 0;
 }
 

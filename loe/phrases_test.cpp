@@ -104,9 +104,11 @@ TEST_F(PairCheck, RefusesTheFirstBadCharacterAndLetsCommaAndSemicolonEnd) {
   EXPECT_EQ(refused_position(table_, "A;"), 0);
   EXPECT_EQ(refused_position(table_, "A,"), 0);
   EXPECT_EQ(refused_position(table_, "abc"), 1);  // lower case never passes
-  // A character beyond code 95 is refused already as the one after its predecessor.
-  EXPECT_EQ(refused_position(table_, "AB\x85"), 2);
-  EXPECT_EQ(refused_position(table_, "\"AbC\""), 2);  // also between quotes
+  // The position is that of the character that never passes, not of the one before it.
+  EXPECT_EQ(refused_position(table_, "Somma"), 2);
+  EXPECT_EQ(refused_position(table_, "AB\x85"), 3);
+  EXPECT_EQ(refused_position(table_, "\"AbC\""), 3);  // also between quotes
+  EXPECT_EQ(refused_position(table_, "A=2*\xE3"), 0);     // pi counts as "@"
   // The compiler's own table still forbids a statement ending in a comma.
   compiler::CompilerState strict;
   compiler::load_tables(strict, *p().files);
