@@ -1,7 +1,7 @@
 // The start of a template-editor run and its way out. Failures of the start-up (loe.dat,
 // tavcomp.dat, the chooser, a ".loe" that exists but cannot be loaded) are reported and
-// the editor is left; only a file that does not exist leads to the new-program question,
-// so that an unreadable program is never replaced by a skeleton.
+// the editor is left; only a file that does not exist (or is empty) leads to the
+// new-program question, so that an unreadable program is never replaced by a skeleton.
 #include "loe/loe.h"
 
 #include "compiler/tables.h"
@@ -132,16 +132,19 @@ void run_loe(platform::Platform& p) {
     return startup_failure(p, error_text(st, e.code()));
   }
 
-  if (!p.files->exists(st.file)) {
-    st.prog = new_program_question(p, st);
-  } else {
+  bool fresh = !p.files->exists(st.file);
+  if (!fresh) {
     try {
       st.prog = load_program(*p.files, st.file);
     } catch (const platform::BasicError&) {
       return startup_failure(
           p, shell::replace_char(st.env.message(msg::kCannotOpen), msg::kCannotOpenAt, st.file));
     }
+    // An empty file holds no program and no placeholder to start from: it is offered the
+    // skeletons like a missing one (nothing is lost, as it is written only when saved).
+    fresh = st.prog.count() == 0;
   }
+  if (fresh) st.prog = new_program_question(p, st);
   st.device_flag = shell::output_device_flag(st.device);
 
   build_screen(p, st);

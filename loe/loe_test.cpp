@@ -66,6 +66,13 @@ TEST_F(RunTest, AMissingFileAsksForANewProgramOrLibrary) {
   ASSERT_TRUE(run());
   EXPECT_TRUE(asked);
   EXPECT_EQ(read_file("prog.loe"), "  {dichiarazione}\r\n");
+  // An empty file has no program to start from: the same question.
+  write_file("prog.loe", "");
+  asked = false;
+  keys({kEnter, "x", fkey(10)});
+  ASSERT_TRUE(run());
+  EXPECT_TRUE(asked);
+  EXPECT_EQ(read_file("prog.loe"), crlf_lines(new_main_program().lines));
 }
 
 TEST_F(RunTest, AFileThatCannotBeLoadedIsNeverTakenForAMissingOne) {
