@@ -348,6 +348,15 @@ TEST_F(EditorTest, ThePhraseEditorKeepsItsCursorOnItsRow) {
   EXPECT_EQ(phrase_editor(p(), "ABC", 2), "AZC");
   keys({kEsc, "Q", kEnter});
   EXPECT_EQ(phrase_editor(p(), "ABC", 3), "Q");
+  // On a short text Right stops at position 79; a key typed there is appended.
+  std::vector<std::string> rights(100, ext(platform::key::kRight));
+  rights.push_back(kEnter);
+  keys(rights);
+  EXPECT_EQ(phrase_editor(p(), "AB", 1), "AB");
+  EXPECT_EQ(attr(3, 79), 0x70);
+  EXPECT_EQ(attr(3, 80), 0x07);
+  keys({"Q", kEnter});
+  EXPECT_EQ(phrase_editor(p(), "AB", 79), "ABQ");
 }
 
 TEST_F(EditorTest, CommentLinesWithF7AndF8) {
