@@ -270,8 +270,9 @@ struct TerminalConsole::Impl {
     }
   }
 
-  void present(const Screen& s) {
-    if (suspended) return;
+  // Returns whether anything reached the terminal (cells, cursor or bell).
+  bool present(const Screen& s) {
+    if (suspended) return false;
     if (g_resized) {
       g_resized = 0;
       read_size();
@@ -283,7 +284,8 @@ struct TerminalConsole::Impl {
       beeps_known = true;
     }
     bool changed = full_redraw || s.version() != last_version || lines != last_lines;
-    if (!changed && s.beep_count() == last_beeps) return;
+    if (!changed && s.beep_count() == last_beeps) return false;
+    bool drew = full_redraw || lines != last_lines;
     if (full_redraw || lines != last_lines) {
       erase();
       clearok(curscr, TRUE);
@@ -295,11 +297,14 @@ struct TerminalConsole::Impl {
         if (full_redraw || lines != last_lines || cell.ch != old.ch || cell.attr != old.attr) {
           draw_cell(r, c, cell);
           old = cell;
+          drew = true;
         }
       }
     if (s.cursor_visible()) {
       curs_set(1);
       move(s.cursor_row() - 1, s.cursor_col() - 1);
+      if (s.cursor_row() != last_cursor_row || s.cursor_col() != last_cursor_col) drew = true;
+      last_cursor_row = s.cursor_row(), last_cursor_col = s.cursor_col();
     } else {
       curs_set(0);
       move(lines - 1, kColumns - 1);
@@ -307,12 +312,15 @@ struct TerminalConsole::Impl {
     if (s.beep_count() != last_beeps) {
       beep();
       last_beeps = s.beep_count();
+      drew = true;
     }
     refresh();
     full_redraw = false;
     last_version = s.version();
     last_lines = lines;
+    return drew;
   }
+  int last_cursor_row = 0, last_cursor_col = 0;
 };
 
 TerminalConsole::TerminalConsole() : impl_(std::make_unique<Impl>()) {
@@ -392,8 +400,11 @@ void TerminalConsole::present(const Screen& screen) { impl_->present(screen); }
 std::string TerminalConsole::inkey(const Screen& screen) {
   // A clean-up that still polls the keys after the quit must not spin: it leaves too.
   if (impl_->quitting) throw TerminalQuit{};
-  impl_->present(screen);
-  if (!impl_->decoder.has_key()) impl_->pump(kInkeyWaitMs);
+  // A program that is drawing (type, a listing, a compile's progress) polls for Esc
+  // between its lines and must not be slowed by the poll; one that only polls, with
+  // nothing new on the screen (the menu, the colour grid), waits a little so that it idles.
+  bool drew = impl_->present(screen);
+  if (!impl_->decoder.has_key()) impl_->pump(drew ? 0 : kInkeyWaitMs);
   return impl_->take_key();
 }
 
