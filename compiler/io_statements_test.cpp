@@ -56,7 +56,7 @@ std::string report_of(int n, const std::string& statement, int e, int column = 1
       "Coppia di caratteri non ammessa",
       "Errore non previsto",
       "Variabile di controllo del FOR non valida",
-      "Funzione o array non dichiarato",
+      "Funzione, array o procedura non dichiarati",
   };
   const std::string num = std::to_string(n);
   return " " + num + " " + statement + "\n" + std::string(num.size() + 1 + column, ' ') + "^\n" +

@@ -200,7 +200,11 @@ void tokenise(CompilerState& s, const std::string& text, bool pair_check) {
       token_at(s, index) += ch;
       ++index;
     } else if (is_relational(c)) {
-      const std::string* prev = index > 1 ? &s.tokens[index - 1] : nullptr;
+      // Only a relational character that directly follows the previous relational token
+      // (or "-") forms a pair with it: after a name the name is closed first, so that
+      // X>INT(X) keeps X and ">" apart instead of gluing ">" to the "=" before X.
+      const bool current_empty = index > kMaxTokens || s.tokens[index].empty();
+      const std::string* prev = index > 1 && current_empty ? &s.tokens[index - 1] : nullptr;
       if (prev != nullptr && !prev->empty() &&
           (is_relational(static_cast<uint8_t>((*prev)[0])) || (*prev == "-" && c == '>'))) {
         s.tokens[index - 1] += ch;
@@ -350,8 +354,13 @@ bool check_references(CompilerState& s) {
         return false;
       }
     }
-    replace_all(s, "[", "(");
-    replace_all(s, "]", ")");
+    // "[" and "]" become BASIC's brackets outside strings: one pass, in place.
+    bool quote = false;
+    for (char& c : s.cur()) {
+      if (c == '"') quote = !quote;
+      else if (!quote && c == '[') c = '(';
+      else if (!quote && c == ']') c = ')';
+    }
   }
   return true;
 }
@@ -366,9 +375,10 @@ void replace_all(CompilerState& s, const std::string& search, const std::string&
   out.reserve(text.size() + repl.size());
   bool quote = false;
   size_t p = 0;
+  const char first = search.front();
   while (p < text.size()) {
     char c = text[p];
-    if (!quote && text.compare(p, search.size(), search) == 0) {
+    if (!quote && c == first && text.compare(p, search.size(), search) == 0) {
       bool glued_before = check_before && p > 0 && is_word_char(static_cast<uint8_t>(text[p - 1]));
       size_t after = p + search.size();
       bool glued_after = check_after && after < text.size() &&

@@ -26,6 +26,15 @@ TEST(Tokenise, SplitsAsTheScannerRulesSay) {
       {"A[I]=(2)", {"A[", "I", "]", "=", "(", "2", ")"}},
       {"IF A<>B", {"IF", "A", "<>", "B"}},
       {"X$=LEFT$(A$,1)", {"X$", "=", "LEFT$(", "A$", ",", "1", ")"}},
+      // A name between two relational characters closes before the second one, which
+      // stands alone (it once joined the "=" before the name: "=>", "N1", "XINT(").
+      {"PRIMO=N>1", {"PRIMO", "=", "N", ">", "1"}},
+      {"Y=X>INT(X)", {"Y", "=", "X", ">", "INT(", "X", ")"}},
+      {"OK=X<=LEN(\"AB\")", {"OK", "=", "X", "<=", "LEN(", "\"AB\"", ")"}},
+      {"Y=A<V[1]", {"Y", "=", "A", "<", "V[", "1", "]"}},
+      {"Y=A>=B", {"Y", "=", "A", ">=", "B"}},
+      {"Y=(A)=B", {"Y", "=", "(", "A", ")", "=", "B"}},
+      {"A= =B", {"A", "==", "B"}},
       {"", {}},
   };
   for (const auto& [text, expected] : cases) {
