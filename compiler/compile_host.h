@@ -16,6 +16,8 @@ class CompileHost {
   virtual void screen_text(const std::string& text, bool line_end) = 0;
   // The progress line after statement `index` (text already built from message 22).
   virtual void progress(const std::string& text) { (void)text; }
+  // False for a host that shows no progress line: the walk then builds none.
+  virtual bool shows_progress() const { return true; }
   // Per-statement Esc poll: true abandons the compile.
   virtual bool escape_pressed() { return false; }
   virtual void beep() {}

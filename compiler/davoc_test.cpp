@@ -36,13 +36,20 @@ class Davoc : public ::testing::Test {
     return s.str();
   }
   // Runs davoc in the folder; stdout into out_, stderr into err_; the exit status back.
-  int run(const std::string& args) {
-    std::string cmd = "cd '" + dir_.string() + "' && DAVO_DATA='" DAVO_SOURCE_DIR "/data' '" +
-                      kDavoc.string() + "' " + args + " >out.txt 2>err.txt";
+  int run(const std::string& args, const std::string& env = {}) {
+    std::string cmd = "cd '" + dir_.string() + "' && " + env + " DAVO_DATA='" DAVO_SOURCE_DIR
+                      "/data' '" + kDavoc.string() + "' " + args + " >out.txt 2>err.txt";
     int status = std::system(cmd.c_str());
     out_ = read("out.txt");
     err_ = read("err.txt");
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+  // The same with standard error joined to standard output, as a terminal shows them.
+  std::string run_joined(const std::string& args) {
+    std::string cmd = "cd '" + dir_.string() + "' && DAVO_DATA='" DAVO_SOURCE_DIR "/data' '" +
+                      kDavoc.string() + "' " + args + " >both.txt 2>&1";
+    (void)std::system(cmd.c_str());
+    return read("both.txt");
   }
   std::filesystem::path dir_;
   std::string out_, err_;
@@ -69,6 +76,17 @@ TEST_F(Davoc, ErrorsExitOneWithoutProgramAndLocateNamesTheInclude) {
   EXPECT_NE(err_.find("Ci sono errori"), std::string::npos);
 }
 
+// The summary and the notice after it are two lines, also where both streams meet.
+TEST_F(Davoc, NoticeAfterErrorsStandsOnItsOwnLine) {
+  write("E.r", "PROGRAM X\nBEGIN\nX=\nEND PROGRAM\n");
+  const std::string both = run_joined("E.r");
+  EXPECT_NE(both.find("\nNumero di errori: 1 - il programma BASIC non \xC3\xA8 stato scritto\n"
+                      "Ci sono errori: correggere il sorgente e compilare di nuovo.\n"),
+            std::string::npos)
+      << both;
+  EXPECT_EQ(both.back(), '\n');
+}
+
 // The end-of-source layout error carries the number n+1: --locate points at the last line.
 TEST_F(Davoc, LocateOfTheEndOfTheSource) {
   write("N.r", "PROGRAM X\nBEGIN\n\n! the end is missing\n");
@@ -92,6 +110,20 @@ TEST_F(Davoc, OutputNameAndNoTemporaryLeftBehind) {
   int files = 0;
   for (auto& e : std::filesystem::directory_iterator(dir_)) (void)e, ++files;
   EXPECT_EQ(files, 4);  // A.r, OUT.BAS, out.txt, err.txt
+}
+
+// The private folder goes where $TMPDIR says and is removed there; a $TMPDIR that does not
+// exist is passed over (it once ended the compile with a file-system exception).
+TEST_F(Davoc, TemporaryFolderFollowsTmpdirAndSurvivesABadOne) {
+  write("A.r", "PROGRAM X\nBEGIN\nEND PROGRAM\n");
+  std::filesystem::create_directories(dir_ / "tmp");
+  EXPECT_EQ(run("A.r", "TMPDIR='" + (dir_ / "tmp").string() + "'"), 0) << out_ << err_;
+  EXPECT_TRUE(std::filesystem::is_empty(dir_ / "tmp"));
+  std::filesystem::remove(dir_ / "A.BAS");
+  EXPECT_EQ(run("A.r", "TMPDIR='" + (dir_ / "none").string() + "'"), 0) << out_ << err_;
+  EXPECT_TRUE(std::filesystem::exists(dir_ / "A.BAS"));
+  EXPECT_FALSE(std::filesystem::exists(dir_ / "none"));
+  EXPECT_EQ(err_, "");
 }
 
 TEST_F(Davoc, HelpVersionAndBadArguments) {

@@ -178,7 +178,7 @@ struct Driver {
   std::string progress_prefix;
 
   void progress() {
-    if (s.host == nullptr) return;
+    if (s.host == nullptr || !s.host->shows_progress()) return;
     if (progress_prefix.empty()) {
       progress_prefix = replace_character(message(s, kMsgProgress), kProgressNamePosition,
                                           s.source_name);

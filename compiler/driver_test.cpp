@@ -252,6 +252,56 @@ TEST(FixUps, CallOfAProcedureNeverDefinedIsErrorFourteen) {
   EXPECT_EQ(r.basic, "");
 }
 
+// Comparisons whose right side begins with a call of a built-in or user function or an
+// array element: they compile (no error 14 with a glued name) into the plain comparison.
+TEST(Golden, ComparisonWithAFunctionOrArrayOnTheRight) {
+  TestCompile r = compile_for_test(lines({"PROGRAM X", "DIM V[3]", "FUNCTION F(X)", "F=X+1",
+                                          "END FUNCTION", "BEGIN", "Y=X>INT(X)",
+                                          "OK=X<=LEN(\"AB\")", "Y=A>F(1)", "Y=A<V[1]",
+                                          "PRIMO=N>1", "END PROGRAM"}));
+  ASSERT_EQ(r.outcome.kind, CompileOutcome::Written) << r.report;
+  for (const char* line : {"\r\n7Y=X>INT(X)\r\n", "\r\n8OK=X<=LEN(\"AB\")\r\n",
+                           "\r\n9Y=A>FNF(1)\r\n", "\r\n10Y=A<V(1)\r\n",
+                           "\r\n11PRIMO=N>1\r\n"})
+    EXPECT_NE(r.basic.find(line), std::string::npos) << line << "\n" << r.basic;
+}
+
+// The interpreter loads lines of at most 255 characters (line number included) and drops
+// the rest of the program after a longer one: such a line is error 9 on its statement,
+// and no program is written.
+TEST(Capacity, BasicLinesOfAtMost255Characters) {
+  auto program = [](int text_length) {  // statement 3 gives the line "3PRINT \"XX...\""
+    std::string text = "PRINT(\"" + std::string(text_length - 9, 'X') + "\")";
+    return lines({"PROGRAM X", "BEGIN", text, "END PROGRAM"});
+  };
+  TestCompile fits = compile_for_test(program(255));
+  ASSERT_EQ(fits.outcome.kind, CompileOutcome::Written) << fits.report;
+  EXPECT_NE(fits.basic.find("\r\n3PRINT \"" + std::string(246, 'X') + "\"\r\n"),
+            std::string::npos);
+  TestCompile too_long = compile_for_test(program(256));
+  EXPECT_EQ(too_long.outcome.kind, CompileOutcome::Errors);
+  EXPECT_EQ(too_long.outcome.error_count, 1);
+  const std::string statement = "PRINT(\"" + std::string(247, 'X') + "\")";
+  EXPECT_EQ(too_long.report.substr(0, too_long.report.find("\n\n")),
+            " 3 " + statement + "\n   ^\n" + message(16) +
+                " : riga BASIC di 256 caratteri (massimo 255)");
+  EXPECT_EQ(too_long.basic, "");
+  // A long line in a procedure that is never called is never written: no error.
+  TestCompile unused = compile_for_test(lines({"PROGRAM X", "PROCEDURE P", statement,
+                                               "END PROCEDURE", "BEGIN", "END PROGRAM"}));
+  EXPECT_EQ(unused.outcome.kind, CompileOutcome::Written) << unused.report;
+  // A short statement can give a long line: a call that copies many arrays in and out.
+  TestCompile call = compile_for_test(lines(
+      {"PROGRAM X", "DIM A[5],B[5],C[5],D[5]", "PROCEDURE P(A[],B[],C[],D[]->A[],B[],C[],D[])",
+       "END PROCEDURE", "BEGIN", "P(A[],B[],C[],D[]->A[],B[],C[],D[])", "END PROGRAM"}));
+  EXPECT_EQ(call.outcome.kind, CompileOutcome::Errors) << call.report;
+  EXPECT_EQ(call.report.rfind(" 6 P(A[],B[],C[],D[]->A[],B[],C[],D[])\n   ^\n" + message(16) +
+                                  " : riga BASIC di",
+                              0),
+            0u)
+      << call.report;
+}
+
 TEST(Capacity, StatementLimits) {
   auto program = [](int statements) {
     std::string src = "PROGRAM X\nBEGIN\n";
@@ -266,6 +316,10 @@ TEST(Capacity, StatementLimits) {
   EXPECT_EQ(full.outcome.kind, CompileOutcome::Fatal);
   EXPECT_EQ(full.outcome.fatal_number, 9);
   EXPECT_EQ(full.basic, "");
+  // No summary announces a program that is not written.
+  EXPECT_EQ(full.report.find(message(25)), std::string::npos) << full.report;
+  EXPECT_EQ(full.report.find(message(23)), std::string::npos) << full.report;
+  EXPECT_EQ(full.screen, "\nErrore di sistema 9 : elaborazione interrotta");
   TestCompile over = compile_for_test(program(2501));
   EXPECT_EQ(over.outcome.kind, CompileOutcome::Fatal);
   EXPECT_EQ(over.outcome.fatal_number, 9);

@@ -19,6 +19,26 @@ const char kForwardCall[] = "GOSUB 32767";
 void report(CompilerState& s, const std::string& line) {
   if (s.host != nullptr) s.host->report_line(line);
 }
+
+// The interpreter refuses to load a longer line ("Line buffer overflow") and drops the rest
+// of the program with it, so such a line is a compile error on its statement.
+constexpr size_t kMaxBasicLine = 255;
+constexpr int kLongLineError = 9;  // "... troppi elementi"
+
+void report_long_lines(CompilerState& s) {
+  const std::vector<bool> written = emit_filter(s);
+  for (int k = 1; k <= s.n; ++k) {
+    if (!written[k]) continue;
+    const size_t length = std::to_string(k).size() + s.src[k].size();
+    if (length <= kMaxBasicLine) continue;
+    s.i = k;
+    s.reported = k < static_cast<int>(s.loaded.size()) ? s.loaded[k] : s.src[k];
+    s.reports_this_statement = 0;
+    report_error(s, kLongLineError, 1,
+                 " : riga BASIC di" + str_number(static_cast<long long>(length)) +
+                     " caratteri (massimo" + str_number(kMaxBasicLine) + ")");
+  }
+}
 }  // namespace
 
 void end_fixups_and_summary(CompilerState& s) {
@@ -42,7 +62,11 @@ void end_fixups_and_summary(CompilerState& s) {
     }
     replace_all(s, kForwardCall, "GOSUB" + str_number(p.start + 1));
   }
+  report_long_lines(s);
   s.i = walk_i;
+  // Without room for the run-time error line the program cannot be written: the fatal
+  // path, before a summary could announce a program that never comes.
+  if (s.error_count == 0 && s.n + 1 > kMaxStatements) fatal_runtime(9);
   report(s, "");
   report(s, message(s, kSummaryTitle));
   report(s, "");

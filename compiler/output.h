@@ -12,7 +12,9 @@ namespace compiler {
 
 // Completes every recorded call of a FORWARD procedure with the line after the
 // definition's header; a call of a procedure that was never defined is error 14 (detail:
-// the procedure's name), reported for the call statement. Then prints the summary.
+// the procedure's name), reported for the call statement. A written line longer than the
+// interpreter loads (255 characters with its number) is error 9 on its statement. A
+// program without room for line n+1 ends in the fatal path (9) before the summary.
 void end_fixups_and_summary(CompilerState& s);
 
 // Which statements 0..n+1 are written: everything except the bodies (PROCEDURE ... END

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <iostream>
 #include <string>
+#include <vector>
 
 #include "compiler/compile_host.h"
 #include "compiler/driver.h"
@@ -47,6 +48,7 @@ class StdioHost : public compiler::CompileHost {
     flush();
     std::cerr << platform::cp437_to_utf8(text) << '\n';
   }
+  bool shows_progress() const override { return false; }
   void located(const std::string& file, int line, int column,
                const std::string& message) override {
     out_ += platform::cp437_to_utf8(file) + ":" + std::to_string(line) + ":" +
@@ -83,11 +85,27 @@ std::string default_output(const std::string& source) {
 
 // A folder of our own in the temporary folder for the expanded source, so that compiles
 // running side by side in one folder never share it (and the file layer's case-blind look-up
-// of a new name scans an empty folder, not the crowded temporary folder).
+// of a new name scans an empty folder, not the crowded temporary folder). $TMPDIR when the
+// user names one; else a memory file system (the per-user runtime folder, /dev/shm), where
+// creating and removing the folder and the file cost microseconds instead of the disk
+// journal's milliseconds on a busy machine; else the system's temporary folder. A candidate
+// that does not exist or is not writable passes to the next one.
 std::filesystem::path private_folder() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "davoc-XXXXXX").string();
-  if (::mkdtemp(pattern.data()) == nullptr) return {};
-  return pattern;
+  std::vector<std::filesystem::path> candidates;
+  const char* tmpdir = std::getenv("TMPDIR");
+  if (tmpdir != nullptr && *tmpdir != 0) {
+    candidates.emplace_back(tmpdir);
+  } else {
+    if (const char* run = std::getenv("XDG_RUNTIME_DIR"); run != nullptr && *run != 0)
+      candidates.emplace_back(run);
+    candidates.emplace_back("/dev/shm");
+  }
+  candidates.emplace_back("/tmp");
+  for (const auto& dir : candidates) {
+    std::string pattern = (dir / "davoc-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) != nullptr) return pattern;
+  }
+  return {};
 }
 
 int run(int argc, char** argv) {
