@@ -20,6 +20,7 @@
 #include <ctime>
 #include <fstream>
 #include <sstream>
+#include <string_view>
 
 #include "platform/basic_error.h"
 #include "platform/cp437.h"
@@ -80,9 +81,18 @@ std::string read_file_bytes(const fs::path& path) {
   return ss.str();
 }
 
+// Bytes below 128 are the same text in code page 437 and in UTF-8, so a plain ASCII text
+// (the usual source, table and program) needs no conversion either way: skipping it halves
+// the cost of reading and copying a source for a compile.
+bool is_ascii(std::string_view text) {
+  for (char c : text)
+    if (static_cast<unsigned char>(c) >= 0x80) return false;
+  return true;
+}
+
 // Text from disk into code page 437.
 std::string decode_text(std::string bytes, Encoding enc) {
-  if (enc == Encoding::Cp437) return bytes;
+  if (enc == Encoding::Cp437 || is_ascii(bytes)) return bytes;
   if (bytes.size() >= 3 && bytes.compare(0, 3, "\xEF\xBB\xBF") == 0 && is_valid_utf8(bytes))
     bytes.erase(0, 3);
   return utf8_to_cp437(bytes);
@@ -136,7 +146,10 @@ class FileChannel : public Channel {
     if (!out_) throw BasicError(errno == ENOENT ? err::kPathNotFound : err::kPathFileAccessError);
   }
   void write(const std::string& text) override {
-    out_ << (enc_ == Encoding::Cp437 ? text : cp437_to_utf8(text));
+    if (enc_ == Encoding::Cp437 || is_ascii(text))
+      out_ << text;
+    else
+      out_ << cp437_to_utf8(text);
     out_.flush();
     if (!out_) throw BasicError(err::kDiskFull);
   }

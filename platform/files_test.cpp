@@ -137,6 +137,22 @@ TEST_F(FilesTest, Utf8OnDiskIsCp437Inside) {
   EXPECT_EQ(read("out.txt"), "à!\r\n 5 +");
 }
 
+// Every byte below 128 (control codes included) is read and written unchanged in both
+// encodings, alone and next to a converted letter.
+TEST_F(FilesTest, AsciiBytesPassUnchangedBesideConvertedOnes) {
+  std::string ascii;
+  for (int c = 1; c < 128; ++c) ascii += static_cast<char>(c);
+  write("a.r", ascii);
+  EXPECT_EQ(files_->read_all("a.r"), ascii);
+  write("b.r", ascii + "\xC3\xA8");  // and an UTF-8 è
+  EXPECT_EQ(files_->read_all("b.r"), ascii + "\x8A");
+  files_->open(3, "w.txt", OpenMode::Output);
+  files_->print(3, ascii);
+  files_->print(3, "\x8A" + ascii);
+  files_->close(3);
+  EXPECT_EQ(read("w.txt"), ascii + "\xC3\xA8" + ascii);
+}
+
 TEST_F(FilesTest, ChannelErrors) {
   write("a.txt", "x");
   EXPECT_EQ(code_of([&] { files_->open(1, "missing.txt", OpenMode::Input); }), 53);
