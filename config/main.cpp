@@ -1,23 +1,14 @@
 // DAVO2CFG: the colour configuration, started by DAVO21 for "colors". A failure (a missing
 // davo.msg, davo.ini or picture, a davo.ini that cannot be written) ends it with a message
 // on the restored terminal and status 1; davo.ini then stays as it was.
-#include <unistd.h>
-
-#include <chrono>
-#include <cstdio>
 #include <filesystem>
-#include <thread>
+#include <system_error>
+#include <vector>
 
 #include "config/colour_config.h"
-#include "platform/basic_error.h"
-#include "platform/terminal_platform.h"
+#include "screenlib/sibling_start.h"
 
 namespace {
-
-void complain(const std::string& text) {
-  std::fprintf(stderr, "DAVO2CFG: %s\n", text.c_str());
-  if (::isatty(STDERR_FILENO)) std::this_thread::sleep_for(std::chrono::seconds(2));
-}
 
 // A program run from the build tree finds the pictures that the build drew in its data
 // folder, beside the folder of the executable.
@@ -31,25 +22,7 @@ std::vector<std::filesystem::path> build_tree_pictures() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::unique_ptr<platform::TerminalMachine> m;
-  try {
-    m = platform::make_terminal_platform(argc, argv);
-  } catch (const std::exception& e) {
-    complain(e.what());
-    return 1;
-  }
-  try {
-    config::run(m->p, build_tree_pictures());
-  } catch (const platform::TerminalQuit&) {
-    return 1;  // quit at the notice of a terminal too small: the notice said it all
-  } catch (const platform::BasicError& e) {
-    m.reset();  // the terminal is given back before the message
-    complain(std::string(e.what()) + " (errore " + std::to_string(e.code()) + ")");
-    return 1;
-  } catch (const std::exception& e) {
-    m.reset();
-    complain(e.what());
-    return 1;
-  }
-  return 0;
+  return screenlib::run_sibling("DAVO2CFG", argc, argv, [](platform::Platform& p) {
+    config::run(p, build_tree_pictures());
+  });
 }

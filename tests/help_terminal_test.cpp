@@ -3,95 +3,38 @@
 // a change, and the menu again in the new colours). Skipped when tmux or the executables
 // are missing from the build tree.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <chrono>
-#include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <initializer_list>
 #include <regex>
+#include <string>
 #include <thread>
+
+#include "tests/tmux_session.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using tmux_harness::kBuild;
+using tmux_harness::kData;
+using tmux_harness::read_file;
 
-const fs::path kBuild = DAVO_BINARY_DIR;
-const fs::path kData = fs::path(DAVO_SOURCE_DIR) / "data";
-
-std::string run_output(const std::string& command) {
-  std::string out;
-  FILE* f = ::popen(command.c_str(), "r");
-  if (!f) return out;
-  char buf[4096];
-  size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) out.append(buf, n);
-  ::pclose(f);
-  return out;
-}
-
-std::string read_file(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
-// One tmux server of its own, with one 80 x 25 window running the program.
-class Tmux {
+// The program (with its arguments) in `dir`, on the data folder of the sources.
+class Tmux : public tmux_harness::TmuxSession {
  public:
   Tmux(const fs::path& dir, const std::string& program, int rows = 25)
-      : socket_("davo_help_test_" + std::to_string(::getpid())) {
-    tmux("kill-server");
-    // "$?" is escaped: the command travels inside double quotes through the shell that
-    // popen starts, which would otherwise put its own status (0) there before tmux runs it.
-    const std::string cmd = "cd '" + dir.string() + "' && DAVO_DATA='" + kData.string() +
-                            "' TERM=xterm-256color " + program + "; printf EXIT=%d \\$?; sleep 60";
-    tmux("new-session -d -s t -x 80 -y " + std::to_string(rows) + " \"" + cmd + "\"");
-  }
-  ~Tmux() { tmux("kill-server"); }
-
-  std::string screen(bool escapes = false) {
-    return run_output("tmux -L " + socket_ + " capture-pane -p " + (escapes ? "-e " : "") +
-                      "-t t");
-  }
-  void keys(const std::string& k) { tmux("send-keys -t t " + k); }
-  // Waits until the screen shows the text; false after the timeout.
-  bool wait_for(const std::string& text, int seconds = 10) {
-    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-    while (std::chrono::steady_clock::now() < end) {
-      if (screen().find(text) != std::string::npos) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    return false;
-  }
-  // Waits until the text is gone from the screen.
-  bool wait_gone(const std::string& text, int seconds = 10) {
-    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-    while (std::chrono::steady_clock::now() < end) {
-      if (screen().find(text) == std::string::npos) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    return false;
-  }
-
- private:
-  void tmux(const std::string& args) {
-    run_output("tmux -L " + socket_ + " " + args + " 2>/dev/null");
-  }
-  std::string socket_;
+      : TmuxSession("davo_help_test", dir, "DAVO_DATA='" + kData.string() + "' " + program,
+                    rows) {}
 };
 
-class HelpTerminalTest : public ::testing::Test {
+class HelpTerminalTest : public tmux_harness::TerminalFolderTest {
  protected:
   void SetUp() override {
-    if (run_output("command -v tmux").empty()) GTEST_SKIP() << "tmux is not installed";
-    dir_ = fs::temp_directory_path() / ("help_terminal_" + std::to_string(::getpid()));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
+    if (!tmux_harness::tmux_installed()) GTEST_SKIP() << "tmux is not installed";
     // The colours live in the work folder, so that DAVO2CFG writes them there.
-    fs::copy_file(kData / "davo.ini", dir_ / "davo.ini");
+    make_folder("help_terminal", {"davo.ini"});
   }
-  void TearDown() override { fs::remove_all(dir_); }
   // The first of the files that is missing, or "" when all are there.
   static std::string missing(std::initializer_list<fs::path> files) {
     for (const fs::path& f : files)
@@ -105,7 +48,6 @@ class HelpTerminalTest : public ::testing::Test {
   static std::string without_clock(const std::string& screen) {
     return std::regex_replace(screen, std::regex("[0-9]{2}-[0-9]{2}-[0-9]{4} +[0-9:]{8}"), "");
   }
-  fs::path dir_;
 };
 
 TEST_F(HelpTerminalTest, ViewerOnItsOwnOpensATopicAndLeavesNothingBehind) {

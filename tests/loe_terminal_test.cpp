@@ -5,91 +5,42 @@
 // when tmux or DAVO21 is missing, or when this DAVO21 has no loe tool; the compile and the
 // run need compil, VEXOR and pcbasic.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <chrono>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
-#include <thread>
+#include <string>
+
+#include "tests/tmux_session.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using tmux_harness::kBuild;
+using tmux_harness::kData;
+using tmux_harness::kDavo21;
+using tmux_harness::kVexor;
+using tmux_harness::read_file;
+using tmux_harness::run_output;
 
-const fs::path kBuild = DAVO_BINARY_DIR;
-const fs::path kData = fs::path(DAVO_SOURCE_DIR) / "data";
-const fs::path kDavo21 = kBuild / "shell" / "DAVO21";
-const fs::path kVexor = kBuild / "vexor" / "VEXOR";
-
-std::string run_output(const std::string& command) {
-  std::string out;
-  FILE* f = ::popen(command.c_str(), "r");
-  if (!f) return out;
-  char buf[4096];
-  size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) out.append(buf, n);
-  ::pclose(f);
-  return out;
-}
-
-std::string read_file(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-// A tmux server of this test's own, with one 80 x 25 window running DAVO21 in `dir`.
-class Tmux {
+// DAVO21 in `dir`, on the data folder of the sources.
+class Tmux : public tmux_harness::TmuxSession {
  public:
-  explicit Tmux(const fs::path& dir) : socket_("davo_loe_test_" + std::to_string(::getpid())) {
-    tmux("kill-server");
-    const std::string cmd = "cd '" + dir.string() + "' && DAVO_DATA='" + kData.string() +
-                            "' DAVO_VEXOR_WAIT=1 TERM=xterm-256color '" + kDavo21.string() +
-                            "'; printf EXIT=%d \\$?; sleep 60";
-    tmux("new-session -d -s t -x 80 -y 25 \"" + cmd + "\"");
-  }
-  ~Tmux() { tmux("kill-server"); }
-
-  std::string screen() { return run_output("tmux -L " + socket_ + " capture-pane -p -t t"); }
-  void keys(const std::string& k) {
-    tmux("send-keys -t t " + k);
-    // The editor redraws after every key; give it the time a person would.
-    std::this_thread::sleep_for(std::chrono::milliseconds(60));
-  }
-  void text(const std::string& t) {
-    tmux("send-keys -t t -l '" + t + "'");
-    std::this_thread::sleep_for(std::chrono::milliseconds(60));
-  }
-  bool wait_for(const std::string& what, int seconds = 10) {
-    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-    while (std::chrono::steady_clock::now() < end) {
-      if (screen().find(what) != std::string::npos) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    return false;
-  }
-
- private:
-  void tmux(const std::string& args) {
-    run_output("tmux -L " + socket_ + " " + args + " 2>/dev/null");
-  }
-  std::string socket_;
+  // The editor redraws after every key; give it the time a person would.
+  explicit Tmux(const fs::path& dir)
+      : TmuxSession("davo_loe_test", dir,
+                    "DAVO_DATA='" + kData.string() + "' DAVO_VEXOR_WAIT=1 '" +
+                        kDavo21.string() + "'",
+                    25, std::chrono::milliseconds(60)) {}
 };
 
-class LoeTerminalTest : public ::testing::Test {
+class LoeTerminalTest : public tmux_harness::TerminalFolderTest {
  protected:
   void SetUp() override {
-    if (run_output("command -v tmux").empty()) GTEST_SKIP() << "tmux is not installed";
+    if (!tmux_harness::tmux_installed()) GTEST_SKIP() << "tmux is not installed";
     if (!fs::exists(kDavo21)) GTEST_SKIP() << kDavo21 << " is not built";
-    dir_ = fs::temp_directory_path() / ("loe_terminal_" + std::to_string(::getpid()));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-    for (const char* f : {"davo.msg", "davo.ini", "davo.mnu"}) fs::copy_file(kData / f, dir_ / f);
+    make_folder("loe_terminal", {"davo.msg", "davo.ini", "davo.mnu"});
     std::ofstream(dir_ / "davo.prj", std::ios::binary) << "conta\r\n";  // the work file
-  }
-  void TearDown() override {
-    if (!dir_.empty()) fs::remove_all(dir_);
   }
   // F3 answered with a phrase.
   void phrase(Tmux& t, const std::string& word, const std::string& text) {
@@ -123,7 +74,6 @@ class LoeTerminalTest : public ::testing::Test {
     t.keys("x");
     ASSERT_TRUE(t.wait_for("Nome file : conta.loe")) << t.screen();
   }
-  fs::path dir_;
 };
 
 TEST_F(LoeTerminalTest, FromTheMenuToAProgramThatRuns) {

@@ -3,115 +3,35 @@
 // a BASIC program run through VEXOR (when it is built), exit with "Bye ... ", and the clear
 // complaint about a damaged data file. Skipped when tmux or DAVO21 is missing.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <thread>
+#include <string>
+
+#include "tests/tmux_session.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using tmux_harness::kDavo21;
+using tmux_harness::kVexor;
+using tmux_harness::run_output;
+using tmux_harness::write_file;
 
-const fs::path kBuild = DAVO_BINARY_DIR;
-const fs::path kData = fs::path(DAVO_SOURCE_DIR) / "data";
-const fs::path kDavo21 = kBuild / "shell" / "DAVO21";
-const fs::path kVexor = kBuild / "vexor" / "VEXOR";
-
-std::string run_output(const std::string& command) {
-  std::string out;
-  FILE* f = ::popen(command.c_str(), "r");
-  if (!f) return out;
-  char buf[4096];
-  size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) out.append(buf, n);
-  ::pclose(f);
-  return out;
-}
-
-void write_file(const fs::path& p, const std::string& text) {
-  std::ofstream out(p, std::ios::binary);
-  out << text;
-}
-
-// A tmux server of this test's own, with one window running DAVO21 in `dir`.
-class Tmux {
+// DAVO21 in `dir`, with these variables of its own.
+class Tmux : public tmux_harness::TmuxSession {
  public:
   Tmux(const fs::path& dir, const std::string& env = "")
-      : socket_("davo_shell_test_" + std::to_string(::getpid())) {
-    tmux("kill-server");
-    const std::string cmd = "cd '" + dir.string() + "' && TERM=xterm-256color " + env + " '" +
-                            kDavo21.string() + "'; printf EXIT=%d \\$?; sleep 60";
-    tmux("new-session -d -s t -x 80 -y 25 \"" + cmd + "\"");
-  }
-  ~Tmux() { tmux("kill-server"); }
-
-  std::string screen() { return run_output("tmux -L " + socket_ + " capture-pane -p -t t"); }
-  // Row r (from 1) of the screen.
-  std::string row(int r) {
-    std::string s = screen();
-    size_t at = 0;
-    for (int i = 1; i < r && at != std::string::npos; ++i) {
-      at = s.find('\n', at);
-      if (at != std::string::npos) ++at;
-    }
-    if (at == std::string::npos) return "";
-    return s.substr(at, s.find('\n', at) - at);
-  }
-  void keys(const std::string& k) { tmux("send-keys -t t " + k); }
-  void text(const std::string& t) { tmux("send-keys -t t -l '" + t + "'"); }
-  // A left click on a cell (from 1), as the terminal reports it (SGR mouse mode).
-  void click(int row, int col) {
-    for (char end : {'M', 'm'}) {
-      std::string report = "\x1b[<0;" + std::to_string(col) + ";" + std::to_string(row) + end;
-      std::string hex;
-      char b[4];
-      for (unsigned char c : report) std::snprintf(b, sizeof b, "%02x ", c), hex += b;
-      tmux("send-keys -t t -H " + hex);
-      std::this_thread::sleep_for(std::chrono::milliseconds(150));
-    }
-  }
-  bool wait_for(const std::string& what, int seconds = 10) {
-    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-    while (std::chrono::steady_clock::now() < end) {
-      if (screen().find(what) != std::string::npos) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    return false;
-  }
-  bool wait_gone(const std::string& what, int seconds = 10) {
-    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-    while (std::chrono::steady_clock::now() < end) {
-      if (screen().find(what) == std::string::npos) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    return false;
-  }
-
- private:
-  void tmux(const std::string& args) {
-    run_output("tmux -L " + socket_ + " " + args + " 2>/dev/null");
-  }
-  std::string socket_;
+      : TmuxSession("davo_shell_test", dir, env + " '" + kDavo21.string() + "'") {}
 };
 
-class Davo21TerminalTest : public ::testing::Test {
+class Davo21TerminalTest : public tmux_harness::TerminalFolderTest {
  protected:
   void SetUp() override {
-    if (run_output("command -v tmux").empty()) GTEST_SKIP() << "tmux is not installed";
+    if (!tmux_harness::tmux_installed()) GTEST_SKIP() << "tmux is not installed";
     if (!fs::exists(kDavo21)) GTEST_SKIP() << kDavo21 << " is not built";
-    dir_ = fs::temp_directory_path() / ("davo21_terminal_" + std::to_string(::getpid()));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-    for (const char* f : {"davo.msg", "davo.ini", "davo.prj", "davo.mnu"})
-      fs::copy_file(kData / f, dir_ / f);
+    make_folder("davo21_terminal", {"davo.msg", "davo.ini", "davo.prj", "davo.mnu"});
   }
-  void TearDown() override {
-    if (!dir_.empty()) fs::remove_all(dir_);
-  }
-  fs::path dir_;
 };
 
 TEST_F(Davo21TerminalTest, ThroughTheMenusToBye) {

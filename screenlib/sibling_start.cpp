@@ -1,0 +1,54 @@
+// The common start and end of the programs started by DAVO21 on its own terminal: set-up,
+// the work, and the clean-up that gives the terminal back before any complaint is printed.
+#include "screenlib/sibling_start.h"
+
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <exception>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "platform/basic_error.h"
+#include "platform/terminal_platform.h"
+
+namespace screenlib {
+
+namespace {
+
+// The caller redraws its screen at once: leave the complaint readable for a moment.
+void complain(const char* name, const std::string& text) {
+  std::fprintf(stderr, "%s: %s\n", name, text.c_str());
+  if (::isatty(STDERR_FILENO)) std::this_thread::sleep_for(std::chrono::seconds(2));
+}
+
+}  // namespace
+
+int run_sibling(const char* name, int argc, char** argv,
+                const std::function<void(platform::Platform&)>& work) {
+  std::unique_ptr<platform::TerminalMachine> m;
+  try {
+    m = platform::make_terminal_platform(argc, argv);
+  } catch (const std::exception& e) {
+    complain(name, e.what());
+    return 1;
+  }
+  try {
+    work(m->p);
+  } catch (const platform::TerminalQuit&) {
+    return 1;  // quit at the notice of a terminal too small: the notice said it all
+  } catch (const platform::BasicError& e) {
+    m.reset();  // the terminal is given back before the message
+    complain(name, std::string(e.what()) + " (errore " + std::to_string(e.code()) + ")");
+    return 1;
+  } catch (const std::exception& e) {
+    m.reset();
+    complain(name, e.what());
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace screenlib
