@@ -39,11 +39,29 @@ bool is_word_char(int c) {
   return is_letter(c) || is_digit(c) || (c >= 'a' && c <= 'z') || is_suffix(c) || c == '.';
 }
 
-int pair_class(int c) {
+constexpr int pair_class(int c) {
   if (c >= 32 && c <= 95) return c - 31;
   if (c == 0) return kEndClass;
   return 0;
 }
+
+// The pair classes of every code, worked out once: the check runs for each character of
+// each statement. Pi counts as code 64 on both sides; "?" (PRINT) counts as a letter when it
+// comes first, as itself when it follows.
+struct PairClasses {
+  std::array<uint8_t, 256> first{}, follower{};
+};
+constexpr PairClasses make_pair_classes() {
+  PairClasses t;
+  for (int c = 0; c < 256; ++c) {
+    int f = c == kPi ? kPiClassCode : c, n = f;
+    if (f == '?') f = 'A';
+    t.first[c] = static_cast<uint8_t>(pair_class(f));
+    t.follower[c] = static_cast<uint8_t>(pair_class(n));
+  }
+  return t;
+}
+constexpr PairClasses kPairClasses = make_pair_classes();
 
 int code(const std::string& t, int p) {  // 1-based, 0 outside
   return p >= 1 && p <= static_cast<int>(t.size()) ? static_cast<uint8_t>(t[p - 1]) : 0;
@@ -56,14 +74,11 @@ std::string& token_at(CompilerState& s, int index) {
 
 constexpr int kPairAllowed = -1, kBadCharacter = 0, kBadPair = 11;  // compile error numbers
 
-// kPairAllowed, or the compile error that the character at p gives with its follower.
-int pair_fault(const CompilerState& s, const std::string& text, int p, int* depth_paren,
-               int* depth_bracket) {
-  int c = code(text, p), n = code(text, p + 1);
-  if (c == kPi) c = kPiClassCode;
-  if (n == kPi) n = kPiClassCode;
-  if (c == '?') c = 'A';
-  int r = pair_class(c), cls = pair_class(n);
+// kPairAllowed, or the compile error that character code c gives with its follower n (0 at
+// the end of the statement).
+int pair_fault_codes(const CompilerState& s, int c, int n, int* depth_paren,
+                     int* depth_bracket) {
+  const int r = kPairClasses.first[c], cls = kPairClasses.follower[n];
   if (r == 0 || cls == 0) return kBadCharacter;
   if (depth_paren != nullptr) {
     if (c == '(') ++*depth_paren;
@@ -71,9 +86,14 @@ int pair_fault(const CompilerState& s, const std::string& text, int p, int* dept
     if (c == '[') ++*depth_bracket;
     if (c == ']') --*depth_bracket;
   }
-  int k = cls - 1;
-  if (s.pairs[r][k / 8 + 1] & (1 << (7 - k % 8))) return kBadPair;
+  const unsigned k = static_cast<unsigned>(cls - 1);
+  if (s.pairs[r][k / 8 + 1] & (1u << (7 - k % 8))) return kBadPair;
   return kPairAllowed;
+}
+
+int pair_fault(const CompilerState& s, const std::string& text, int p, int* depth_paren,
+               int* depth_bracket) {
+  return pair_fault_codes(s, code(text, p), code(text, p + 1), depth_paren, depth_bracket);
 }
 
 // Based literal t in base b with at most max_len characters: the decimal text, or "" after
@@ -110,6 +130,8 @@ void convert_based_literals(CompilerState& s) {
   };
   static const Base kBases[] = {{'%', 2, 33}, {'$', 16, 9}, {'&', 8, 17}};
   for (int j = 1; j <= s.token_count; ++j) {
+    const char first = s.tokens[j].empty() ? '\0' : s.tokens[j][0];
+    if (first != '%' && first != '$' && first != '&') continue;  // the usual token
     for (const Base& b : kBases) {
       if (s.tokens[j].empty() || s.tokens[j][0] != b.prefix) continue;
       const std::string t = s.tokens[j];
@@ -163,12 +185,13 @@ void tokenise(CompilerState& s, const std::string& text, bool pair_check) {
   };
   const int len = static_cast<int>(text.size());
   for (int p = 1; p <= len; ++p) {
-    int c = code(text, p);
-    char ch = text[p - 1];
-    if (c == '"') quote = !quote;
-    if (c == '"' && !quote) {
+    const char ch = text[p - 1];
+    const int c = static_cast<uint8_t>(ch);
+    if (c == '"') {
+      // The opening quote begins a token, the closing one ends it.
+      quote = !quote;
       token_at(s, index) += ch;
-      ++index;
+      if (!quote) ++index;
       continue;
     }
     if (quote) {
@@ -176,7 +199,8 @@ void tokenise(CompilerState& s, const std::string& text, bool pair_check) {
       continue;
     }
     if (pair_check) {
-      int fault = pair_fault(s, text, p, &s.paren_depth, &s.bracket_depth);
+      const int next = p < len ? static_cast<uint8_t>(text[p]) : 0;
+      int fault = pair_fault_codes(s, c, next, &s.paren_depth, &s.bracket_depth);
       if (fault != kPairAllowed) report_error(s, fault, p);
     }
     if (c == ' ') {
