@@ -168,6 +168,8 @@ struct CompilerState {
   int error_column = 1;
   std::string error_detail;
   int error_count = 0;
+  // The statements that got a compile error: their text is no BASIC to measure.
+  std::vector<int> faulty_statements;
   std::string reported;  // the statement printed on the first report line
 
   // 13. Names.

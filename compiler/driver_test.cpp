@@ -286,6 +286,11 @@ TEST(Capacity, BasicLinesOfAtMost255Characters) {
             " 3 " + statement + "\n   ^\n" + message(16) +
                 " : riga BASIC di 256 caratteri (massimo 255)");
   EXPECT_EQ(too_long.basic, "");
+  // A long statement refused for its own fault is not measured as BASIC as well.
+  TestCompile refused = compile_for_test(
+      lines({"PROGRAM X", "BEGIN", "Y=G(\"" + std::string(260, 'X') + "\")", "END PROGRAM"}));
+  EXPECT_EQ(refused.outcome.error_count, 1);
+  EXPECT_EQ(refused.report.find("riga BASIC"), std::string::npos) << refused.report;
   // A long line in a procedure that is never called is never written: no error.
   TestCompile unused = compile_for_test(lines({"PROGRAM X", "PROCEDURE P", statement,
                                                "END PROCEDURE", "BEGIN", "END PROGRAM"}));

@@ -42,6 +42,8 @@ std::string str_number(long long n) { return (n >= 0 ? " " : "") + std::to_strin
 
 void report_error(CompilerState& s, int e) {
   ++s.error_count;
+  if (s.faulty_statements.empty() || s.faulty_statements.back() != s.i)
+    s.faulty_statements.push_back(s.i);
   if (e == kLayoutError) s.walk_stopped = true;
   bool shown = s.reports_this_statement < kReportsPerStatement &&
                s.reports_printed < kReportsPerCompile;

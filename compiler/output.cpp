@@ -27,8 +27,12 @@ constexpr int kLongLineError = 9;  // "... troppi elementi"
 
 void report_long_lines(CompilerState& s) {
   const std::vector<bool> written = emit_filter(s);
+  // A refused statement keeps (part of) its DAVO text: its own report says what is wrong.
+  std::vector<bool> faulty(s.n + 2, false);
+  for (int k : s.faulty_statements)
+    if (k >= 0 && k <= s.n + 1) faulty[k] = true;
   for (int k = 1; k <= s.n; ++k) {
-    if (!written[k]) continue;
+    if (!written[k] || faulty[k]) continue;
     const size_t length = std::to_string(k).size() + s.src[k].size();
     if (length <= kMaxBasicLine) continue;
     s.i = k;
