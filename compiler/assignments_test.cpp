@@ -18,8 +18,11 @@ namespace {
 using testing::bas;
 using testing::error_report;
 using testing::errors_of;
+using testing::expected_reports;
+using testing::Golden;
 using testing::kProgramHeader;
 using testing::lines;
+using testing::Report;
 
 const std::string H = kProgramHeader;
 
@@ -92,13 +95,6 @@ TEST_F(ArrayCopyTest, StartsAtTheArrayBase) {
 }
 
 // --- golden programs -------------------------------------------------------------------------
-
-struct Golden {
-  const char* name;
-  std::vector<std::string> source;
-  int n;
-  std::vector<std::string> basic;
-};
 
 class AssignmentGolden : public ::testing::TestWithParam<Golden> {};
 
@@ -180,14 +176,6 @@ INSTANTIATE_TEST_SUITE_P(
 
 // --- errors ----------------------------------------------------------------------------------
 
-struct Report {
-  int n;
-  std::string statement;
-  int e;
-  int column = 1;
-  std::string detail = {};
-};
-
 struct ErrorCase {
   const char* name;
   std::vector<std::string> body;  // statements of the main body (statement 12 onwards)
@@ -210,9 +198,7 @@ TEST_P(AssignmentErrors, ReportsExactly) {
   src.insert(src.end(), c.body.begin(), c.body.end());
   src.push_back("END PROGRAM");
   const TestCompile r = compile_for_test(lines(src));
-  std::string expected;
-  for (const Report& rep : c.reports)
-    expected += error_report(rep.n, rep.statement, rep.e, rep.column, rep.detail);
+  const std::string expected = expected_reports(c.reports);
   EXPECT_EQ(errors_of(r), expected);
   EXPECT_EQ(r.basic, "");
 }

@@ -338,10 +338,7 @@ TEST(ControlErrors, ReportsExactly) {
       {{"OTHERWISE"}, error_report(3, "OTHERWISE", 5)},
   };
   for (const Case& c : cases) {
-    std::vector<std::string> source{"PROGRAM P", "BEGIN"};
-    source.insert(source.end(), c.body.begin(), c.body.end());
-    source.push_back("END PROGRAM");
-    const TestCompile r = compile_for_test(lines(source));
+    const TestCompile r = compile_for_test(main_program(c.body));
     EXPECT_EQ(errors_of(r), c.report) << c.body.front();
     EXPECT_EQ(r.basic, "") << c.body.front();
   }

@@ -12,17 +12,13 @@ namespace {
 using testing::bas;
 using testing::error_report;
 using testing::errors_of;
+using testing::expected_reports;
+using testing::Golden;
 using testing::kProgramHeader;
 using testing::lines;
+using testing::Report;
 
 const std::string H = kProgramHeader;
-
-struct Golden {
-  const char* name;
-  std::vector<std::string> source;
-  int n;
-  std::vector<std::string> basic;
-};
 
 class DeclarationGolden : public ::testing::TestWithParam<Golden> {};
 
@@ -79,14 +75,6 @@ INSTANTIATE_TEST_SUITE_P(
                 "7FOR ZQ=0 TO 6:FOR ZR=0 TO 3:Q%(ZQ,ZR)=M%(ZQ,ZR):NEXT:NEXT", "8SYSTEM"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
-struct Report {
-  int n;
-  std::string statement;
-  int e;
-  int column = 1;
-  std::string detail = {};
-};
-
 struct ErrorCase {
   const char* name;
   std::vector<std::string> declarations;  // between PROGRAM and BEGIN
@@ -102,9 +90,7 @@ TEST_P(DeclarationErrors, ReportsExactly) {
   // A last good declaration sets the main body whatever the faulty ones did.
   src.insert(src.end(), {"CONST ZZ=0", "BEGIN", "END PROGRAM"});
   const TestCompile r = compile_for_test(lines(src));
-  std::string expected;
-  for (const Report& rep : c.reports)
-    expected += error_report(rep.n, rep.statement, rep.e, rep.column, rep.detail);
+  const std::string expected = expected_reports(c.reports);
   EXPECT_EQ(errors_of(r), expected);
   EXPECT_EQ(r.basic, "");
 }

@@ -8,35 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "compiler/compile_for_test.h"
+#include "compiler/translation_test_support.h"
 
 namespace compiler {
 namespace {
 
-// The lines of a written .BAS by line number.
-std::map<int, std::string> basic_lines(const std::string& basic) {
-  std::map<int, std::string> out;
-  size_t pos = 0;
-  while (pos < basic.size()) {
-    size_t end = basic.find("\r\n", pos);
-    if (end == std::string::npos) end = basic.size();
-    std::string line = basic.substr(pos, end - pos);
-    size_t digits = 0;
-    while (digits < line.size() && isdigit(static_cast<unsigned char>(line[digits]))) ++digits;
-    if (digits > 0) out[std::stoi(line.substr(0, digits))] = line.substr(digits);
-    pos = end + 2;
-  }
-  return out;
-}
-
-// PROGRAM T, the declarations, BEGIN, the body (one statement per line), END PROGRAM.
-std::string program(const std::vector<std::string>& decls, const std::vector<std::string>& body) {
-  std::string src = "PROGRAM T\n";
-  for (const auto& d : decls) src += d + "\n";
-  src += "BEGIN\n";
-  for (const auto& b : body) src += b + "\n";
-  return src + "END PROGRAM\n";
-}
+using testing::basic_lines;
+using testing::program;
 
 // The three report lines of error e for statement n, as the report channel shows them.
 std::string report_of(int n, const std::string& statement, int e, int column = 1,

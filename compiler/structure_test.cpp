@@ -13,15 +13,11 @@ namespace {
 using testing::bas;
 using testing::error_report;
 using testing::errors_of;
+using testing::expected_reports;
+using testing::Golden;
 using testing::kProgramHeader;
 using testing::lines;
-
-struct Golden {
-  const char* name;
-  std::vector<std::string> source;  // one statement per line
-  int n;                            // statement count
-  std::vector<std::string> basic;   // lines 1..n that are written, with their numbers
-};
+using testing::Report;
 
 class StructureGolden : public ::testing::TestWithParam<Golden> {};
 
@@ -156,14 +152,6 @@ INSTANTIATE_TEST_SUITE_P(
 
 // --- compile errors ---------------------------------------------------------------------
 
-struct Report {
-  int n;
-  std::string statement;
-  int e;
-  int column = 1;
-  std::string detail = {};
-};
-
 struct ErrorCase {
   const char* name;
   std::vector<std::string> source;
@@ -175,9 +163,7 @@ class StructureErrors : public ::testing::TestWithParam<ErrorCase> {};
 TEST_P(StructureErrors, ReportsExactly) {
   const ErrorCase& c = GetParam();
   const TestCompile r = compile_for_test(lines(c.source));
-  std::string expected;
-  for (const Report& rep : c.reports)
-    expected += error_report(rep.n, rep.statement, rep.e, rep.column, rep.detail);
+  const std::string expected = expected_reports(c.reports);
   EXPECT_EQ(errors_of(r), expected);
   EXPECT_NE(r.outcome.kind, CompileOutcome::Written);
   EXPECT_EQ(r.basic, "");
