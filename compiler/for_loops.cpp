@@ -78,6 +78,17 @@ void translate_non_exit(CompilerState& s) {
   translate_assignment(s);
 }
 
+// One FOR level deeper, with a cleared table entry; nullptr (error 9 reported) past the
+// deepest level.
+ForEntry* open_for_entry(CompilerState& s) {
+  ++s.for_depth;
+  if (s.for_depth > kMaxFor) {
+    report_error(s, kErrorTooDeep);
+    return nullptr;
+  }
+  return &fresh_entry(s, s.for_depth);
+}
+
 }  // namespace
 
 std::string single_number_text(const std::string& literal) {
@@ -120,13 +131,9 @@ std::string single_number_text(const std::string& literal) {
 
 // FOR v=a TO b [STEP c]   ->   v=a
 void translate_for(CompilerState& s) {
-  ++s.for_depth;
-  if (s.for_depth > kMaxFor) {
-    report_error(s, kErrorTooDeep);
-    return;
-  }
-  const int d = s.for_depth;
-  ForEntry& entry = fresh_entry(s, d);
+  ForEntry* opened = open_for_entry(s);
+  if (!opened) return;
+  ForEntry& entry = *opened;
   push_block(s, kBlockFor);
 
   // Plain character scans: an "=" or " TO " inside a string or brackets counts too.
@@ -168,13 +175,9 @@ void translate_for(CompilerState& s) {
 // FOR v=(x1,...,xn) DO   ->   ZT( 1)=x1:...:ZT( n)=xn:ZT%=1:v=ZT(1)
 // The index is set here, so every pass over the loop starts at the first value.
 void translate_for_list(CompilerState& s) {
-  ++s.for_depth;
-  if (s.for_depth > kMaxFor) {
-    report_error(s, kErrorTooDeep);
-    return;
-  }
-  const int d = s.for_depth;
-  ForEntry& entry = fresh_entry(s, d);
+  ForEntry* opened = open_for_entry(s);
+  if (!opened) return;
+  ForEntry& entry = *opened;
   // Marked as a value list before anything can fail: its END FOR must give back the list
   // level taken here, also for a loop refused below.
   entry.f[kForm] = kListForm;
