@@ -78,16 +78,8 @@ class LoeTerminalTest : public tmux_harness::TerminalFolderTest {
 
 TEST_F(LoeTerminalTest, FromTheMenuToAProgramThatRuns) {
   Tmux t(dir_);
-  ASSERT_TRUE(t.wait_for("Lavoro:")) << t.screen();
-  t.keys("Right");
-  for (int i = 0; i < 6; ++i) t.keys("Down");  // menu 2, item 7: Editor LOE
-  t.keys("Enter");
-  if (t.wait_for("non disponibile", 2)) GTEST_SKIP() << "this DAVO21 has no loe tool";
-  ASSERT_TRUE(t.wait_for("Device di uscita")) << t.screen();
-  t.keys("Enter");
-  ASSERT_TRUE(t.wait_for("File inesistente")) << t.screen();
-  t.keys("x");  // a new main program
-  ASSERT_TRUE(t.wait_for("Nome file : conta.loe")) << t.screen();
+  start_new_program(t);
+  if (IsSkipped() || HasFatalFailure()) return;
   EXPECT_NE(t.screen().find("F1 Esp. Templat"), std::string::npos) << t.screen();
   EXPECT_NE(t.screen().find("PRG"), std::string::npos);
 
