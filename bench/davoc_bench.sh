@@ -9,7 +9,7 @@ set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$top/build}
 runs=${2:-51}
-davoc=$build/compiler/davoc/davoc
+davoc=$build/bin/davoc
 [ -x "$davoc" ] || { echo "no davoc in $build (build it first)" >&2; exit 2; }
 export DAVO_DATA=${DAVO_DATA:-$top/data}
 

@@ -34,6 +34,6 @@ measure() {  # measure LABEL KEYS COMMAND...
     'BEGIN { printf "%-28s %6.2f %% of one core over %d s\n", l, 100 * (a - b) / t / s, s }'
 }
 
-measure "DAVO2HLP topic list" "" "$build/help/DAVO2HLP 25"
-measure "DAVO2HLP help window" "Enter" "$build/help/DAVO2HLP 25"
-measure "DAVO2CFG colour grid" "" "$build/config/DAVO2CFG"
+measure "DAVO2HLP topic list" "" "$build/bin/DAVO2HLP 25"
+measure "DAVO2HLP help window" "Enter" "$build/bin/DAVO2HLP 25"
+measure "DAVO2CFG colour grid" "" "$build/bin/DAVO2CFG"

@@ -9,7 +9,7 @@ set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 lister=${1:-}
 if [ -z "$lister" ]; then
-  c="$top/build/compiler/davoc/davoc"
+  c="$top/build/bin/davoc"
   if [ -x "$c" ]; then lister=$c; fi
 fi
 [ -n "$lister" ] && [ -x "$lister" ] || { echo "no lister found; give its path" >&2; exit 2; }

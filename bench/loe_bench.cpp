@@ -7,12 +7,12 @@
 #include <filesystem>
 #include <random>
 
+#include "common/environment.h"
 #include "loe/editor.h"
 #include "loe/loe.h"
 #include "loe/output.h"
 #include "loe/screen.h"
 #include "platform/headless.h"
-#include "shell/environment.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -24,7 +24,7 @@ struct Machine {
             ("davo-loe-bench-" + std::to_string(std::random_device{}()))) {
     fs::create_directories(dir);
     h = std::make_unique<platform::HeadlessPlatform>(dir, fs::path(DAVO_SOURCE_DIR) / "data");
-    st.env = shell::environment_setup(h->p);
+    st.env = common::environment_setup(h->p);
     st.names = loe::read_menu_names(*h->p.files);
     loe::load_pair_table(*h->p.files, *st.table);
     // A program as the editor builds it (loops with filled phrases), 3993 lines: with the

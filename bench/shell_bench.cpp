@@ -27,9 +27,9 @@
 #include <string>
 #include <vector>
 
+#include "common/environment.h"
 #include "platform/cp437.h"
 #include "platform/files.h"
-#include "shell/environment.h"
 #include "shell/menu.h"
 
 namespace {
@@ -219,11 +219,11 @@ struct Expectations {
 Expectations read_expectations(const fs::path& work, const fs::path& data) {
   platform::Files files(work, data);
   Expectations e;
-  const auto messages = shell::read_message_file(files);
-  e.bottom_bar = platform::cp437_to_utf8(longest_written_run(messages[size_t(shell::msg::kBottomBar)]));
+  const auto messages = common::read_message_file(files);
+  e.bottom_bar = platform::cp437_to_utf8(longest_written_run(messages[size_t(common::msg::kBottomBar)]));
   e.menus = shell::read_menu_file(files);
   e.last_title = platform::cp437_to_utf8(longest_written_run(e.menus.titles[size_t(e.menus.count)]));
-  shell::Environment fresh;
+  common::Environment fresh;
   e.start_menu = fresh.current_menu;
   e.start_item = fresh.current_item;
   return e;

@@ -14,9 +14,8 @@
 #include <iterator>
 #include <system_error>
 
+#include "common/environment.h"
 #include "config/picture.h"
-#include "help/settings_files.h"
-#include "shell/environment.h"
 #include "platform/basic_error.h"
 #include "screenlib/help_window.h"
 
@@ -64,7 +63,7 @@ std::string read_picture(platform::Files& files, const char* name,
 
 class ColourConfig {
  public:
-  ColourConfig(platform::Platform& p, help::Settings settings,
+  ColourConfig(platform::Platform& p, common::Settings settings,
                std::vector<fs::path> picture_folders)
       : p_(p), s_(p.screen), messages_(std::move(settings.messages)),
         current_(settings.colours), picture_folders_(std::move(picture_folders)) {}
@@ -225,8 +224,8 @@ void write_ini(platform::Files& files, const Colours& colours) {
 }
 
 bool run(platform::Platform& p, std::vector<std::filesystem::path> picture_folders) {
-  p.screen.set_segment(shell::choose_video_segment(*p.console));
-  ColourConfig program(p, help::read_settings(*p.files), std::move(picture_folders));
+  p.screen.set_segment(common::choose_video_segment(*p.console));
+  ColourConfig program(p, common::read_settings(*p.files), std::move(picture_folders));
   return program.run();
 }
 

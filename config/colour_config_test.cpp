@@ -9,8 +9,8 @@
 #include <fstream>
 #include <iterator>
 
+#include "common/environment.h"
 #include "config/picture.h"
-#include "help/settings_files.h"
 #include "platform/basic_error.h"
 #include "platform/headless.h"
 
@@ -346,7 +346,7 @@ namespace {
 // messages left of the column of new colours, the questions on one row.
 TEST(InstalledMessagesTest, FitTheirPlacesOnThePicture) {
   platform::Files files(std::filesystem::path(DAVO_SOURCE_DIR) / "data");
-  const std::vector<std::string> messages = help::read_messages(files);
+  const auto messages = common::read_message_file(files);
   for (int m = kFirstKeyMessage; m < kFirstKeyMessage + kKeyMessages; ++m) {
     EXPECT_FALSE(messages[m].empty()) << m;
     EXPECT_LT(int(messages[m].size()), kNewColumn) << m;

@@ -6,11 +6,10 @@
 #include <algorithm>
 #include <cctype>
 
+#include "common/environment.h"
 #include "platform/basic_error.h"
-#include "screenlib/help_window.h"
-#include "help/settings_files.h"
-#include "shell/environment.h"
 #include "screenlib/boxes.h"
+#include "screenlib/help_window.h"
 #include "screenlib/mouse.h"
 
 namespace help {
@@ -66,7 +65,7 @@ void remove_images(platform::Files& files) {
 }
 
 void choice_loop(platform::Platform& p, screenlib::MouseDriver& mouse,
-                 const help::Settings& settings,
+                 const common::Settings& settings,
                  const std::vector<std::string>& titles, int line_count) {
   const int menu = settings.colours[kMenu], barre = settings.colours[kBarre];
   std::vector<std::string> text_lines;
@@ -140,9 +139,9 @@ int line_count_from_tail(const std::string& tail) {
 
 void run(platform::Platform& p) {
   const int line_count = line_count_from_tail(p.command_tail);
-  help::Settings settings = read_settings(*p.files);
+  common::Settings settings = common::read_settings(*p.files);
   platform::Screen& s = p.screen;
-  s.set_segment(shell::choose_video_segment(*p.console));
+  s.set_segment(common::choose_video_segment(*p.console));
   if (s.lines() != line_count) {
     // The caller's cells survive the change of text mode (the display memory holds all
     // 50 rows whatever the mode).

@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "help/settings_files.h"
+#include "common/environment.h"
 #include "platform/basic_error.h"
 #include "platform/headless.h"
 
@@ -263,7 +263,7 @@ TEST(HelpSettingsTest, ReadsMessagesAndColoursInEitherLayout) {
   std::ofstream(dir / "davo.msg", std::ios::binary) << "; c\r\nzero\r\n\r\n;x\r\n  due  \r\n";
   std::ofstream(dir / "davo.ini", std::ios::binary) << "23,79,30,7,71\r\n";
   platform::Files files(dir);
-  Settings s = read_settings(files);
+  common::Settings s = common::read_settings(files);
   ASSERT_EQ(s.messages.size(), 51u);
   EXPECT_EQ(s.messages[0], "zero");
   EXPECT_EQ(s.messages[1], "");
@@ -271,7 +271,7 @@ TEST(HelpSettingsTest, ReadsMessagesAndColoursInEitherLayout) {
   EXPECT_EQ(s.colours, (std::array<int, 5>{23, 79, 30, 7, 71}));
   std::ofstream(dir / "davo.ini", std::ios::binary)
       << " 23            79            30            7             71 \r\n";
-  EXPECT_EQ(read_colours(files), (std::array<int, 5>{23, 79, 30, 7, 71}));
+  EXPECT_EQ(common::read_colour_file(files), (std::array<int, 5>{23, 79, 30, 7, 71}));
   fs::remove_all(dir);
 }
 

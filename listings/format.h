@@ -58,7 +58,7 @@ class FormatWriter {
 bool write_formatted(platform::Files& files, int channel, FormatWriter& writer);
 
 // The tool inside DAVO21: everything from the cleared state to the end (the caller then
-// restarts DAVO21). Fits shell::ToolHandlers::format.
+// restarts DAVO21). Fits common::ToolHandlers::format.
 void run_format(platform::Platform& p);
 
 }  // namespace listings

@@ -14,7 +14,7 @@
 #include "platform/basic_error.h"
 #include "platform/cp437.h"
 #include "platform/system_clock.h"
-#include "shell/environment.h"
+#include "common/environment.h"
 
 namespace listings {
 
@@ -65,7 +65,7 @@ int run_listing_cli(ListingMode mode, const std::string& file, platform::Files& 
                     platform::Clock& clock, std::ostream& out, std::ostream& err) {
   MessageTable messages;
   try {
-    messages = shell::read_message_file(files);
+    messages = common::read_message_file(files);
   } catch (const platform::BasicError& e) {
     err << "davoc: " << e.what() << "\n";
     return 2;

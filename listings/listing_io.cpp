@@ -5,7 +5,7 @@
 #include "platform/basic_error.h"
 #include "platform/cp437.h"
 #include "platform/screen.h"
-#include "shell/chars.h"
+#include "common/chars.h"
 
 namespace listings {
 
@@ -29,9 +29,9 @@ std::string failure_text(const MessageTable& messages, const ListingFailure& f,
     case kMessageTables:
       return messages[kMessageTables];
     case kMessageCannotOpen:
-      return shell::replace_char(messages[kMessageCannotOpen], kNamePosition, source_name);
+      return common::replace_char(messages[kMessageCannotOpen], kNamePosition, source_name);
     default:
-      return shell::replace_char(messages[kMessageRuntimeError], kNumberPosition,
+      return common::replace_char(messages[kMessageRuntimeError], kNumberPosition,
                                platform::basic_str(f.code));
   }
 }

@@ -6,7 +6,7 @@
 
 #include "platform/basic_error.h"
 #include "screenlib/waits.h"
-#include "shell/chooser.h"
+#include "common/chooser.h"
 
 namespace listings {
 
@@ -18,7 +18,7 @@ const char kMore[] = "----- More ------";
 
 // --- screen console -------------------------------------------------------------------
 
-ScreenConsole::ScreenConsole(platform::Platform& p, const shell::Environment& env,
+ScreenConsole::ScreenConsole(platform::Platform& p, const common::Environment& env,
                              std::string device)
     : p_(p), env_(env), screen_(device == "SCRN:") {}
 
@@ -45,8 +45,8 @@ bool ScreenConsole::escape_pressed() {
 
 void ToolFrame::setup() {
   try {
-    env_ = shell::environment_setup(p_);
-  } catch (const shell::DataFileError& e) {
+    env_ = common::environment_setup(p_);
+  } catch (const common::DataFileError& e) {
     setup_failure_ = e.what();
     throw ListingFailure{kMessageRuntimeError, e.code()};
   }
@@ -56,17 +56,17 @@ void ToolFrame::setup() {
 bool ToolFrame::choose_source() {
   if (!env_.work_file.empty()) {
     source_ = env_.work_file + ".r";
-    device_ = shell::output_device_prompt(p_, env_);
+    device_ = common::output_device_prompt(p_, env_);
     return true;
   }
-  shell::ChooserResult r = shell::file_chooser(p_, env_, "*.r");
+  common::ChooserResult r = common::file_chooser(p_, env_, "*.r");
   device_ = r.device;
   source_ = r.file;
   return r.chosen;
 }
 
 void ToolFrame::clear_in_menu_colour() {
-  shell::set_colour(p_, env_, shell::Menu);
+  common::set_colour(p_, env_, common::Menu);
   p_.screen.cls();
 }
 

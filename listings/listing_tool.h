@@ -7,7 +7,7 @@
 
 #include "listings/listing_io.h"
 #include "platform/platform.h"
-#include "shell/environment.h"
+#include "common/environment.h"
 
 namespace listings {
 
@@ -19,7 +19,7 @@ constexpr int kTableChannel = 3;
 // The screen side of a listing inside DAVO21.
 class ScreenConsole : public ListingConsole {
  public:
-  ScreenConsole(platform::Platform& p, const shell::Environment& env, std::string device);
+  ScreenConsole(platform::Platform& p, const common::Environment& env, std::string device);
   bool screen_device() const override { return screen_; }
   int screen_lines() const override { return env_.lines; }
   void wait_key() override;
@@ -32,7 +32,7 @@ class ScreenConsole : public ListingConsole {
 
  private:
   platform::Platform& p_;
-  const shell::Environment& env_;
+  const common::Environment& env_;
   bool screen_;
   bool polled_ = false;
   double last_poll_ = 0;
@@ -59,7 +59,7 @@ class ToolFrame {
   void close_files();
 
   platform::Platform& platform() { return p_; }
-  shell::Environment& env() { return env_; }
+  common::Environment& env() { return env_; }
   const std::string& source() const { return source_; }
   const std::string& device() const { return device_; }
   bool screen_device() const { return device_ == "SCRN:"; }
@@ -68,7 +68,7 @@ class ToolFrame {
   void show_failure(const std::string& text);
 
   platform::Platform& p_;
-  shell::Environment env_;
+  common::Environment env_;
   bool env_ready_ = false;
   std::string setup_failure_;  // what a data file of the set-up lacked
   std::string source_, device_;

@@ -11,9 +11,8 @@
 #include "listings/listing_cli.h"
 #include "listings/xref.h"
 #include "platform/cp437.h"
-#include "shell/commands.h"
-#include "shell/environment.h"
-#include "shell/shell_test_support.h"
+#include "common/environment.h"
+#include "testsupport/headless_fixture.h"
 
 namespace listings {
 namespace {
@@ -34,7 +33,7 @@ struct Snapshot {
   std::vector<uint8_t> attrs;     // the attribute of each row's first and last cells
 };
 
-class ListingTool : public shell_test::HeadlessFixture {
+class ListingTool : public testsupport::HeadlessFixture {
  protected:
   void SetUp() override {
     HeadlessFixture::SetUp();
@@ -80,13 +79,13 @@ class ListingTool : public shell_test::HeadlessFixture {
   }
 
   std::string message(int n) {
-    auto m = shell::read_message_file(*p().files);
+    auto m = common::read_message_file(*p().files);
     return platform::cp437_to_utf8(m[size_t(n)]);
   }
 
   // The attribute that set colour makes of the Menu colour of davo.ini.
   uint8_t menu_attr() {
-    return uint8_t(shell::read_colour_file(*p().files)[shell::Menu] & 0x7F);
+    return uint8_t(common::read_colour_file(*p().files)[common::Menu] & 0x7F);
   }
   // Whether every row of the snapshot is in that colour.
   static bool all_in(const Snapshot& s, uint8_t a) {
@@ -356,32 +355,6 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"XrefPrinterFault", true, true, "DEMO", kDemo, true, 1, "lpt2:", "false",
                     3, " 25"}),
     [](const auto& info) { return std::string(info.param.name); });
-
-// The shell hands over by the menu item: number 5 lists identifiers, any other keywords.
-TEST_F(ListingTool, ShellHandsOverByTheMenuItem) {
-  write_file("DEMO.r", kDemo);
-  work_file("DEMO");
-  shell::ToolHandlers tools;
-  tools.xref = run_xref;
-  tools.format = run_format;
-  for (int item : {5, 4}) {
-    shell::ShellState state;
-    state.env = shell::environment_setup(p());
-    state.env.current_item = item;
-    state.words = shell::split_words("xref");
-    console().push_text("OUT.PRN\r");
-    EXPECT_EQ(shell::dispatch(p(), state, tools), shell::Outcome::Restart);
-    const std::string file = read_file("OUT.PRN");
-    EXPECT_EQ(file.find("║ A[ ") != std::string::npos, item == 5) << item;
-    EXPECT_EQ(file.find("║ BEGIN ") != std::string::npos, item != 5) << item;
-  }
-  shell::ShellState state;
-  state.env = shell::environment_setup(p());
-  state.words = shell::split_words("format");
-  console().push_text("OUT.PRN\r");
-  EXPECT_EQ(shell::dispatch(p(), state, tools), shell::Outcome::Restart);
-  EXPECT_EQ(read_file("OUT.PRN"), cli(ListingMode::Format, "DEMO.r"));
-}
 
 TEST_F(ListingTool, MissingMessageFileSaysWhichFile) {
   // No davo.msg anywhere: a data folder that lacks it.

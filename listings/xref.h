@@ -12,12 +12,12 @@
 #include "listings/listing_io.h"
 #include "platform/files.h"
 #include "platform/platform.h"
-#include "shell/tools.h"
+#include "common/tools.h"
 
 namespace listings {
 
 // Identifiers: the program's own names (menu item 5); Keywords: the language's words.
-using XrefMode = shell::XrefMode;
+using XrefMode = common::XrefMode;
 
 constexpr int kMaxNames = 500;
 constexpr int kKeywordListSize = 87;  // "->", the 80 lines of key.dat, 6 predefined names
@@ -95,7 +95,7 @@ XrefTable build_xref(platform::Files& files, int channel, const KeywordList& key
 
 // The tool inside DAVO21: everything from the cleared state to the end (the caller then
 // restarts DAVO21). The mode comes from the menu item (5: identifiers); the signature fits
-// shell::ToolHandlers::xref.
+// common::ToolHandlers::xref.
 void run_xref(platform::Platform& p, XrefMode mode);
 
 }  // namespace listings

@@ -5,8 +5,8 @@
 #include <algorithm>
 
 #include "loe/screen.h"
-#include "shell/chars.h"
-#include "shell/environment.h"
+#include "common/chars.h"
+#include "common/environment.h"
 
 namespace loe {
 namespace {
@@ -23,11 +23,11 @@ void show_text(platform::Platform& p, int row, const std::string& text) {
 void show_message(platform::Platform& p, EditorState& st, int k, const std::string& value, int at) {
   const int number = k == kRuntime ? msg::kRuntimeError : msg::kNumbered + k;
   std::string text = st.env.message(number);
-  if (at > 0) text = shell::replace_char(text, at, value);
+  if (at > 0) text = common::replace_char(text, at, value);
   p.screen.beep();
   show_text(p, kMessageRow, text);
   p.screen.color(7, 0);
-  shell::key_marker_and_wait(p);
+  common::key_marker_and_wait(p);
   clear_message_area(p);
   draw_key_line(p, st);
 }

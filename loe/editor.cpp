@@ -13,7 +13,7 @@
 #include "loe/phrases.h"
 #include "loe/screen.h"
 #include "platform/basic_error.h"
-#include "shell/chars.h"
+#include "common/chars.h"
 
 namespace loe {
 namespace {
@@ -320,7 +320,7 @@ void Editor::prepare() {
 
 bool Editor::save() {
   show_text(p_, kMessageRow,
-            shell::replace_char(st_.env.message(msg::kSaving), msg::kSavingAt, st_.file));
+            common::replace_char(st_.env.message(msg::kSaving), msg::kSavingAt, st_.file));
   try {
     replace_file(*p_.files, st_.file, loe_text(st_.prog));
   } catch (const platform::BasicError& e) {

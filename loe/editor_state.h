@@ -9,7 +9,7 @@
 #include "compiler/compiler_state.h"
 #include "loe/catalogue.h"
 #include "loe/model.h"
-#include "shell/environment.h"
+#include "common/environment.h"
 
 namespace loe {
 
@@ -18,7 +18,7 @@ constexpr int kNameField = 9;                               // the template name
 constexpr int kDeclarationField = 10, kStatementField = 8;  // menu item widths
 
 struct EditorState {
-  shell::Environment env;
+  common::Environment env;
   std::array<std::string, kMenuNames + 1> names{};  // items 1..35 of loe.dat
   std::unique_ptr<compiler::CompilerState> table = std::make_unique<compiler::CompilerState>();
   Program prog;

@@ -12,10 +12,10 @@
 #include "platform/basic_error.h"
 #include "screenlib/boxes.h"
 #include "screenlib/waits.h"
-#include "shell/chars.h"
-#include "shell/chooser.h"
-#include "shell/data_fields.h"
-#include "shell/environment.h"
+#include "common/chars.h"
+#include "common/chooser.h"
+#include "common/data_fields.h"
+#include "common/environment.h"
 
 namespace loe {
 namespace {
@@ -29,11 +29,11 @@ void startup_failure(platform::Platform& p, const std::string& text) {
   p.screen.color(7, 0);
   p.screen.cls();
   show_text(p, kMessageRow, text);
-  shell::key_marker_and_wait(p);
+  common::key_marker_and_wait(p);
 }
 
 std::string error_text(const EditorState& st, int code) {
-  return shell::replace_char(st.env.message(msg::kRuntimeError), msg::kErrorAt,
+  return common::replace_char(st.env.message(msg::kRuntimeError), msg::kErrorAt,
                              platform::basic_str(code));
 }
 
@@ -44,7 +44,7 @@ std::string lower(std::string s) {
 
 // The name typed after the chooser was left without a file: "" leaves the editor.
 std::string typed_name(platform::Platform& p, EditorState& st) {
-  shell::set_colour(p, st.env, shell::Menu);
+  common::set_colour(p, st.env, common::Menu);
   p.screen.cls();
   p.screen.locate(1, 1);
   p.screen.print(kNamePrompt);
@@ -68,10 +68,10 @@ Program new_program_question(platform::Platform& p, EditorState& st) {
 }  // namespace
 
 std::array<std::string, kMenuNames + 1> read_menu_names(platform::Files& files) {
-  shell::FieldReader reader(shell::read_data_lines(files, "loe.dat"));
+  common::FieldReader reader(common::read_data_lines(files, "loe.dat"));
   std::array<std::string, kMenuNames + 1> names{};
   for (int i = 1; i <= kMenuNames; ++i)
-    if (reader.next_string(names[size_t(i)]) != shell::FieldReader::Status::Ok)
+    if (reader.next_string(names[size_t(i)]) != common::FieldReader::Status::Ok)
       throw platform::BasicError(platform::err::kInputPastEnd);
   return names;
 }
@@ -100,7 +100,7 @@ Program load_program(platform::Files& files, const std::string& name) {
 
 void run_loe(platform::Platform& p) {
   EditorState st;
-  st.env = shell::environment_setup(p);
+  st.env = common::environment_setup(p);
   if (p.screen.lines() != st.env.lines) p.screen.set_width(platform::kColumns, st.env.lines);
 
   try {
@@ -115,16 +115,16 @@ void run_loe(platform::Platform& p) {
   try {
     if (!st.env.work_file.empty()) {
       st.file = st.env.work_file + ".loe";
-      st.device = shell::output_device_prompt(p, st.env);
+      st.device = common::output_device_prompt(p, st.env);
     } else {
-      const shell::ChooserResult r = shell::file_chooser(p, st.env, "*.loe");
+      const common::ChooserResult r = common::file_chooser(p, st.env, "*.loe");
       if (r.chosen) {
         st.file = r.file;
         st.device = r.device;
       } else {
         st.file = typed_name(p, st);
         if (st.file.empty()) return;
-        st.device = shell::output_device_prompt(p, st.env);
+        st.device = common::output_device_prompt(p, st.env);
       }
     }
   } catch (const platform::BasicError& e) {
@@ -138,14 +138,14 @@ void run_loe(platform::Platform& p) {
       st.prog = load_program(*p.files, st.file);
     } catch (const platform::BasicError&) {
       return startup_failure(
-          p, shell::replace_char(st.env.message(msg::kCannotOpen), msg::kCannotOpenAt, st.file));
+          p, common::replace_char(st.env.message(msg::kCannotOpen), msg::kCannotOpenAt, st.file));
     }
     // An empty file holds no program and no placeholder to start from: it is offered the
     // skeletons like a missing one (nothing is lost, as it is written only when saved).
     fresh = st.prog.count() == 0;
   }
   if (fresh) st.prog = new_program_question(p, st);
-  st.device_flag = shell::output_device_flag(st.device);
+  st.device_flag = common::output_device_flag(st.device);
 
   build_screen(p, st);
   Editor(p, st).run();

@@ -1,6 +1,6 @@
 // The template editor as DAVO21 hands over to it (the "loe" command):
 //
-//     shell::ToolHandlers tools;
+//     common::ToolHandlers tools;
 //     tools.loe = loe::run_loe;
 //
 // It starts from a cleared state with its own error handling, runs the environment set-up,

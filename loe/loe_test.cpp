@@ -9,7 +9,7 @@
 #include "loe/loe_test_support.h"
 #include "loe/output.h"
 #include "platform/cp437.h"
-#include "shell/chars.h"
+#include "common/chars.h"
 
 namespace loe {
 namespace {
@@ -24,7 +24,7 @@ class RunTest : public LoeFixture {
     make_machine({});
   }
   std::string message(int n) const {
-    return shell::environment_setup(const_cast<RunTest*>(this)->p()).messages[size_t(n)];
+    return common::environment_setup(const_cast<RunTest*>(this)->p()).messages[size_t(n)];
   }
 };
 
@@ -166,7 +166,7 @@ TEST_F(RunTest, WithoutTheMessageFileTheShellIsTold) {
   // is waited for.
   only_these_data_files({"davo.ini", "key.dat", "tavcomp.dat", "loe.dat"});
   keys({" "});
-  EXPECT_THROW(run_loe(p()), shell::DataFileError);
+  EXPECT_THROW(run_loe(p()), common::DataFileError);
   EXPECT_EQ(console().pending(), 1u);
 }
 

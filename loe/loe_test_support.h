@@ -17,7 +17,7 @@
 #include "loe/loe.h"
 #include "loe/screen.h"
 #include "platform/headless.h"
-#include "shell/environment.h"
+#include "common/environment.h"
 
 namespace loe::test {
 
@@ -129,7 +129,7 @@ class LoeFixture : public ::testing::Test {
   // An editor on a program without the start-up (for the key tests).
   EditorState& state(const std::vector<std::string>& lines, int screen_lines = 25) {
     st_ = std::make_unique<EditorState>();
-    st_->env = shell::environment_setup(p());
+    st_->env = common::environment_setup(p());
     st_->env.lines = screen_lines;
     screen().set_width(platform::kColumns, screen_lines);
     st_->names = read_menu_names(*p().files);

@@ -8,7 +8,7 @@
 
 #include "compiler/lexical.h"
 #include "loe/model.h"
-#include "shell/chars.h"
+#include "common/chars.h"
 
 namespace loe {
 namespace {
@@ -144,7 +144,7 @@ int refused_position(const compiler::CompilerState& table, const std::string& te
   // the follower of the one before it; the phrase editor is put on it, the one to mend.
   auto never_passes = [](char c) {
     const auto code = uint8_t(c);
-    return shell::pair_class(code == kPi ? kPiClassCode : code) == 0;
+    return common::pair_class(code == kPi ? kPiClassCode : code) == 0;
   };
   for (int p = 1; p <= int(text.size()); ++p) {
     if (compiler::pair_allowed(table, text, p)) continue;

@@ -13,7 +13,7 @@ constexpr const char* kLabels[10] = {
 constexpr int kLabelWidth = 16, kLabelName = 3, kLabelText = 12;
 constexpr int kNameCol = 1, kTemplateCol = 28, kLineCol = 55, kKindCol = 75;
 
-uint8_t window_attr(const EditorState& st) { return attribute(st.env.colour(shell::Menu)); }
+uint8_t window_attr(const EditorState& st) { return attribute(st.env.colour(common::Menu)); }
 }  // namespace
 
 uint8_t attribute(int colour) { return uint8_t(colour & 0x7F); }
@@ -39,7 +39,7 @@ void draw_header(platform::Platform& p, const EditorState& st) {
   at(kTemplateCol, "   Template : " + st.template_name);
   at(kLineCol, "   Riga : " + platform::basic_str(st.line) + " " + "   ");
   at(kKindCol, st.prog.is_main() ? "PRG" : "LIB");
-  put_text(p.screen, 1, 1, row, attribute(st.env.colour(shell::Barre)));
+  put_text(p.screen, 1, 1, row, attribute(st.env.colour(common::Barre)));
 }
 
 void draw_key_line(platform::Platform& p, const EditorState& st) {

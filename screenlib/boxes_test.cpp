@@ -3,12 +3,12 @@
 
 #include <gtest/gtest.h>
 
-#include "shell/shell_test_support.h"
+#include "testsupport/headless_fixture.h"
 
 namespace screenlib {
 namespace {
 
-class BoxesTest : public shell_test::HeadlessFixture {
+class BoxesTest : public testsupport::HeadlessFixture {
  protected:
   void SetUp() override {
     HeadlessFixture::SetUp();

@@ -5,12 +5,12 @@
 #include <gtest/gtest.h>
 
 #include "screenlib/waits.h"
-#include "shell/shell_test_support.h"
+#include "testsupport/headless_fixture.h"
 
 namespace screenlib {
 namespace {
 
-using MouseTest = shell_test::HeadlessFixture;
+using MouseTest = testsupport::HeadlessFixture;
 
 TEST_F(MouseTest, NoDriverMeansNothingHappensAndTheTestIsMadeOnce) {
   console().set_mouse_present(false);

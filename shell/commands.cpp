@@ -32,15 +32,15 @@ void editor_start(platform::Platform& p, const Words& w) {
   run_outside(p, w[0] + " " + file);
 }
 
-void missing_tool(platform::Platform& p, Environment& env, const std::string& name) {
+void missing_tool(platform::Platform& p, common::Environment& env, const std::string& name) {
   p.screen.beep();
-  set_colour(p, env, Finestre);
+  common::set_colour(p, env, common::Finestre);
   screenlib::message_box(p, "  " + std::string(kMissingTool) + name + "  ", env.fg, env.bg);
-  key_marker_and_wait(p);
+  common::key_marker_and_wait(p);
 }
 
 template <typename Run>
-Outcome hand_over(platform::Platform& p, Environment& env, const char* name, bool present,
+Outcome hand_over(platform::Platform& p, common::Environment& env, const char* name, bool present,
                   Run run) {
   if (!present) {
     missing_tool(p, env, name);
@@ -48,7 +48,7 @@ Outcome hand_over(platform::Platform& p, Environment& env, const char* name, boo
   }
   try {
     run();
-  } catch (const DataFileError&) {
+  } catch (const common::DataFileError&) {
     throw;
   } catch (const platform::BasicError&) {
     // A tool traps its own errors; one that escapes still ends in a notice.
@@ -92,9 +92,9 @@ void run_program_word(platform::Platform& p, const std::string& word0) {
   run_outside(p, "VEXOR " + shown + " /F:10 /S:1024 /D");
 }
 
-Outcome dispatch(platform::Platform& p, ShellState& state, const ToolHandlers& tools) {
+Outcome dispatch(platform::Platform& p, ShellState& state, const common::ToolHandlers& tools) {
   const Words& w = state.words;
-  Environment& env = state.env;
+  common::Environment& env = state.env;
   const std::string& c = w[0];
   if (c == "work") {
     work_command(p, env, w[1]);
@@ -110,7 +110,7 @@ Outcome dispatch(platform::Platform& p, ShellState& state, const ToolHandlers& t
     return hand_over(p, env, "compil", bool(tools.compil), [&] { tools.compil(p); });
   } else if (c == "xref") {
     // The mode is taken now: the tool clears everything when it starts.
-    XrefMode mode = env.current_item == 5 ? XrefMode::Identifiers : XrefMode::Keywords;
+    common::XrefMode mode = env.current_item == 5 ? common::XrefMode::Identifiers : common::XrefMode::Keywords;
     return hand_over(p, env, "xref", bool(tools.xref), [&] { tools.xref(p, mode); });
   } else if (c == "format") {
     return hand_over(p, env, "format", bool(tools.format), [&] { tools.format(p); });
@@ -120,7 +120,7 @@ Outcome dispatch(platform::Platform& p, ShellState& state, const ToolHandlers& t
     run_outside(p, "DAVO2HLP" + platform::basic_str(env.lines));
   } else if (c == "colors") {
     run_outside(p, "DAVO2CFG");
-    reread_colours(p, env);
+    common::reread_colours(p, env);
   } else if (c == "dos") {
     p.screen.cls();
     run_outside(p, "");
@@ -141,20 +141,20 @@ Outcome dispatch(platform::Platform& p, ShellState& state, const ToolHandlers& t
   return Outcome::Continue;
 }
 
-void general_error(platform::Platform& p, Environment& env) {
+void general_error(platform::Platform& p, common::Environment& env) {
   p.screen.beep();
   p.files->close_all();
-  error_notice(p, env);
+  common::error_notice(p, env);
 }
 
-Outcome command_loop(platform::Platform& p, ShellState& state, const ToolHandlers& tools) {
+Outcome command_loop(platform::Platform& p, ShellState& state, const common::ToolHandlers& tools) {
   for (;;) {
     try {
       const std::string line = get_command_line(p, state.env, state.mouse);
       state.words = split_words(line);
       Outcome o = dispatch(p, state, tools);
       if (o != Outcome::Continue) return o;
-    } catch (const DataFileError&) {
+    } catch (const common::DataFileError&) {
       throw;  // without its data files the menu cannot come back: the caller ends
     } catch (const platform::BasicError&) {
       general_error(p, state.env);
@@ -162,15 +162,15 @@ Outcome command_loop(platform::Platform& p, ShellState& state, const ToolHandler
   }
 }
 
-ShellExit run_davo21(platform::Platform& p, const ToolHandlers& tools) {
+ShellExit run_davo21(platform::Platform& p, const common::ToolHandlers& tools) {
   for (;;) {
     ShellState state;  // a start clears everything
     try {
       screenlib::mouse_reset(p, state.mouse);
       screenlib::mouse_show(p, state.mouse);
-      state.env = environment_setup(p);
+      state.env = common::environment_setup(p);
       if (command_loop(p, state, tools) == Outcome::Exit) return {0, "", std::string(kBye) + "\n"};
-    } catch (const DataFileError& e) {
+    } catch (const common::DataFileError& e) {
       p.files->close_all();
       return {1, e.what(), ""};
     }

@@ -8,8 +8,8 @@
 
 #include "platform/platform.h"
 #include "screenlib/mouse.h"
-#include "shell/environment.h"
-#include "shell/tools.h"
+#include "common/environment.h"
+#include "common/tools.h"
 
 namespace shell {
 
@@ -22,7 +22,7 @@ Words split_words(const std::string& line);
 
 // Everything DAVO21 keeps for one start; a restart makes a fresh one.
 struct ShellState {
-  Environment env;
+  common::Environment env;
   screenlib::MouseDriver mouse;
   Words words{};
 };
@@ -30,13 +30,13 @@ struct ShellState {
 enum class Outcome { Continue, Exit, Restart };
 
 // Acts on state.words as the command table says.
-Outcome dispatch(platform::Platform& p, ShellState& state, const ToolHandlers& tools);
+Outcome dispatch(platform::Platform& p, ShellState& state, const common::ToolHandlers& tools);
 // The program-run rule for a word 0 that is no command.
 void run_program_word(platform::Platform& p, const std::string& word0);
 // Bell, close the files the command left open, error notice.
-void general_error(platform::Platform& p, Environment& env);
+void general_error(platform::Platform& p, common::Environment& env);
 // Until exit or a tool: menu, split, dispatch; run-time errors go to general_error.
-Outcome command_loop(platform::Platform& p, ShellState& state, const ToolHandlers& tools);
+Outcome command_loop(platform::Platform& p, ShellState& state, const common::ToolHandlers& tools);
 
 struct ShellExit {
   int status = 0;       // 0 after exit; not 0 when a data file kept DAVO21 from working
@@ -46,6 +46,6 @@ struct ShellExit {
   std::string farewell;
 };
 // DAVO21 from its start, again after every tool, until exit.
-ShellExit run_davo21(platform::Platform& p, const ToolHandlers& tools);
+ShellExit run_davo21(platform::Platform& p, const common::ToolHandlers& tools);
 
 }  // namespace shell

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "shell/shell_test_support.h"
+#include "testsupport/headless_fixture.h"
 
 namespace shell {
 namespace {
@@ -40,11 +40,11 @@ TEST(SplitWords, Table) {
   EXPECT_THROW(split_words("a b c d e f g h i j k  "), platform::BasicError);
 }
 
-class CommandsTest : public shell_test::HeadlessFixture {
+class CommandsTest : public testsupport::HeadlessFixture {
  protected:
   void SetUp() override {
     HeadlessFixture::SetUp();
-    state.env = environment_setup(p());
+    state.env = common::environment_setup(p());
   }
   Outcome run(const std::string& line) {
     state.words = split_words(line);
@@ -52,7 +52,7 @@ class CommandsTest : public shell_test::HeadlessFixture {
   }
   std::vector<std::string>& ran() { return commands().lines; }
   ShellState state;
-  ToolHandlers tools;
+  common::ToolHandlers tools;
 };
 
 struct OutsideCase {
@@ -134,8 +134,8 @@ TEST_F(CommandsTest, ExitAndColours) {
 TEST_F(CommandsTest, ToolsAndTheirHandOver) {
   std::vector<std::string> calls;
   tools.compil = [&](platform::Platform&) { calls.push_back("compil"); };
-  tools.xref = [&](platform::Platform&, XrefMode m) {
-    calls.push_back(m == XrefMode::Identifiers ? "xref ids" : "xref keys");
+  tools.xref = [&](platform::Platform&, common::XrefMode m) {
+    calls.push_back(m == common::XrefMode::Identifiers ? "xref ids" : "xref keys");
   };
   tools.format = [&](platform::Platform&) { calls.push_back("format"); };
   EXPECT_EQ(run("compil"), Outcome::Restart);
@@ -158,7 +158,7 @@ TEST_F(CommandsTest, ToolsAndTheirHandOver) {
 }
 
 // The whole program on a script of keys.
-class Davo21Test : public shell_test::HeadlessFixture {
+class Davo21Test : public testsupport::HeadlessFixture {
  protected:
   // Menu 3 item 5 is exit.
   void exit_keys() { keys({right(), right(), up(), "\r"}); }
@@ -175,8 +175,8 @@ TEST_F(Davo21Test, ATwelfthWordEndsInTheErrorNoticeAndTheLoopGoesOn) {
       notice = true;
   };
   {
-    platform::Files f(dir(), shell_test::installed_data());
-    msg0 = read_message_file(f)[0];
+    platform::Files f(dir(), testsupport::installed_data());
+    msg0 = common::read_message_file(f)[0];
   }
   keys({"\r", "\r", "k", down(), "\r", "\r"});
   ShellExit out = run_davo21(p(), {});
@@ -189,7 +189,7 @@ TEST_F(Davo21Test, ATwelfthWordEndsInTheErrorNoticeAndTheLoopGoesOn) {
 
 TEST_F(Davo21Test, AfterAToolTheMenuStartsAgainOnItsFirstItem) {
   int compiles = 0;
-  ToolHandlers tools;
+  common::ToolHandlers tools;
   tools.compil = [&](platform::Platform&) { ++compiles; };
   keys({right(), down(), "\r"});            // menu 2 item 2: compil
   keys({"\r"});                             // after the restart: menu 1 item 1 (work)

@@ -15,7 +15,7 @@ const char* const kMore = "----- More ------";
 const char* const kPrjFile = "davo.prj";
 }  // namespace
 
-void work_command(platform::Platform& p, Environment& env, const std::string& name) {
+void work_command(platform::Platform& p, common::Environment& env, const std::string& name) {
   env.work_file = name;
   p.files->open(kIn, kPrjFile, platform::OpenMode::Output);
   p.files->print_line(kIn, name);
@@ -36,28 +36,28 @@ void dir_command(platform::Platform& p, const std::string& pattern) {
       p.screen.cls();
     }
   }
-  key_marker_and_wait(p);
+  common::key_marker_and_wait(p);
 }
 
-void del_command(platform::Platform& p, Environment& env, const std::string& pattern) {
-  if (pattern.empty()) return argument_error_notice(p, env);
+void del_command(platform::Platform& p, common::Environment& env, const std::string& pattern) {
+  if (pattern.empty()) return common::argument_error_notice(p, env);
   p.files->kill(pattern);
 }
 
-void ren_command(platform::Platform& p, Environment& env, const std::string& from,
+void ren_command(platform::Platform& p, common::Environment& env, const std::string& from,
                  const std::string& to) {
-  if (from.empty() || to.empty()) return argument_error_notice(p, env);
+  if (from.empty() || to.empty()) return common::argument_error_notice(p, env);
   p.files->rename(from, to);
 }
 
-void copy_command(platform::Platform& p, Environment& env, const std::string& name,
+void copy_command(platform::Platform& p, common::Environment& env, const std::string& name,
                   const std::string& device) {
   if (name.empty()) {
-    argument_error_notice(p, env);
-    key_marker_and_wait(p);
+    common::argument_error_notice(p, env);
+    common::key_marker_and_wait(p);
     return;
   }
-  set_colour(p, env, Menu);
+  common::set_colour(p, env, common::Menu);
   p.screen.cls();
   platform::Files& f = *p.files;
   f.open(kIn, name, platform::OpenMode::Input);
@@ -85,7 +85,7 @@ void copy_command(platform::Platform& p, Environment& env, const std::string& na
   }
   f.close(kOut);
   f.close(kIn);
-  key_marker_and_wait(p);
+  common::key_marker_and_wait(p);
 }
 
 }  // namespace shell

@@ -5,16 +5,16 @@
 #include <gtest/gtest.h>
 
 #include "shell/commands.h"
-#include "shell/shell_test_support.h"
+#include "testsupport/headless_fixture.h"
 
 namespace shell {
 namespace {
 
-class FileCommandsTest : public shell_test::HeadlessFixture {
+class FileCommandsTest : public testsupport::HeadlessFixture {
  protected:
   void SetUp() override {
     HeadlessFixture::SetUp();
-    env = environment_setup(p());
+    env = common::environment_setup(p());
   }
   static std::string numbered(int n, const char* eol) {
     std::string s;
@@ -51,7 +51,7 @@ class FileCommandsTest : public shell_test::HeadlessFixture {
       marker_ = marker;
     };
   }
-  Environment env;
+  common::Environment env;
   std::vector<std::pair<std::string, std::string>> pauses;  // first and last text rows
   int markers = 0;
 
@@ -63,11 +63,11 @@ TEST_F(FileCommandsTest, WorkRecordsTheNameInDavoPrj) {
   work_command(p(), env, "DEMO");
   EXPECT_EQ(env.work_file, "DEMO");
   EXPECT_EQ(read_file("davo.prj"), "DEMO\r\n");
-  EXPECT_EQ(read_work_file(*p().files), "DEMO");
+  EXPECT_EQ(common::read_work_file(*p().files), "DEMO");
   work_command(p(), env, "");
   EXPECT_EQ(env.work_file, "");
   EXPECT_EQ(read_file("davo.prj"), "\r\n");
-  EXPECT_EQ(read_work_file(*p().files), "");
+  EXPECT_EQ(common::read_work_file(*p().files), "");
 }
 
 TEST_F(FileCommandsTest, DirListsThePatternAndWaits) {

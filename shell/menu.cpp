@@ -7,7 +7,7 @@
 
 #include "screenlib/boxes.h"
 #include "screenlib/waits.h"
-#include "shell/data_fields.h"
+#include "common/data_fields.h"
 
 namespace shell {
 namespace {
@@ -33,24 +33,24 @@ constexpr double kIdleButtonPause = 0.05;
 // Keys are told apart by their second character, so only extended keys match.
 bool extended(const std::string& k, int scan) { return k.size() == 2 && uint8_t(k[1]) == scan; }
 
-long read_count(FieldReader& in, const std::string& what) {
+long read_count(common::FieldReader& in, const std::string& what) {
   long v = 0;
   std::string text;
   switch (in.next_integer(v, text)) {
-    case FieldReader::Status::End:
-      throw DataFileError(err::kInputPastEnd, kMenuFile, "il file finisce prima di " + what);
-    case FieldReader::Status::NotANumber:
-      throw DataFileError(13, kMenuFile, what + ": \"" + text + "\" non e' un numero");
-    case FieldReader::Status::Ok:
+    case common::FieldReader::Status::End:
+      throw common::DataFileError(err::kInputPastEnd, kMenuFile, "il file finisce prima di " + what);
+    case common::FieldReader::Status::NotANumber:
+      throw common::DataFileError(13, kMenuFile, what + ": \"" + text + "\" non e' un numero");
+    case common::FieldReader::Status::Ok:
       break;
   }
   return v;
 }
 
-std::string read_text(FieldReader& in, const std::string& what) {
+std::string read_text(common::FieldReader& in, const std::string& what) {
   std::string s;
-  if (in.next_string(s) == FieldReader::Status::End)
-    throw DataFileError(err::kInputPastEnd, kMenuFile, "il file finisce prima di " + what);
+  if (in.next_string(s) == common::FieldReader::Status::End)
+    throw common::DataFileError(err::kInputPastEnd, kMenuFile, "il file finisce prima di " + what);
   return s;
 }
 
@@ -61,14 +61,14 @@ void print_at(platform::Screen& s, int row, int col, const std::string& text) {
 }  // namespace
 
 MenuTables read_menu_file(platform::Files& files) {
-  FieldReader in(read_data_lines(files, kMenuFile));
+  common::FieldReader in(common::read_data_lines(files, kMenuFile));
   MenuTables t;
   long count = read_count(in, "il numero dei menu");
   if (count > kMaxMenus)
-    throw DataFileError(err::kSubscriptOutOfRange, kMenuFile,
+    throw common::DataFileError(err::kSubscriptOutOfRange, kMenuFile,
                         "piu' di 3 menu (" + std::to_string(count) + ")");
   if (count < 1)
-    throw DataFileError(err::kSubscriptOutOfRange, kMenuFile,
+    throw common::DataFileError(err::kSubscriptOutOfRange, kMenuFile,
                         "il numero dei menu deve essere da 1 a 3 (" + std::to_string(count) + ")");
   t.count = int(count);
   for (int m = 1; m <= t.count; ++m)
@@ -77,7 +77,7 @@ MenuTables read_menu_file(platform::Files& files) {
     const std::string menu = "menu " + std::to_string(m);
     long items = read_count(in, "il numero delle voci del " + menu);
     if (items > kMaxItems || items < 0)
-      throw DataFileError(err::kSubscriptOutOfRange, kMenuFile,
+      throw common::DataFileError(err::kSubscriptOutOfRange, kMenuFile,
                           "il " + menu + " ha " + std::to_string(items) +
                               " voci (da 0 a 8)");
     t.items[size_t(m)] = int(items);
@@ -90,60 +90,60 @@ MenuTables read_menu_file(platform::Files& files) {
   return t;
 }
 
-void draw_titles(platform::Platform& p, Environment& env, const MenuTables& t) {
+void draw_titles(platform::Platform& p, common::Environment& env, const MenuTables& t) {
   for (int m = 1; m <= t.count; ++m) {
-    set_colour(p, env, m == env.current_menu ? Menu : Barre);
+    common::set_colour(p, env, m == env.current_menu ? common::Menu : common::Barre);
     print_at(p.screen, 1, menu_column(m), t.titles[size_t(m)]);
   }
 }
 
-void draw_box(platform::Platform& p, Environment& env, const MenuTables& t, int m) {
+void draw_box(platform::Platform& p, common::Environment& env, const MenuTables& t, int m) {
   platform::Screen& s = p.screen;
   const int x = menu_column(m), c = t.items[size_t(m)];
-  set_colour(p, env, Menu);
+  common::set_colour(p, env, common::Menu);
   print_at(s, 2, x, kTopLeft + std::string(kBoxInner, kHorizontal) + kTopRight);
   for (int j = 1; j <= c; ++j) {
     s.locate(j + 2, x);
     s.print(std::string(1, kVertical));
-    s.print_using(env.field(Field16), t.labels[size_t(m)][size_t(j)]);
+    s.print_using(env.field(common::Field16), t.labels[size_t(m)][size_t(j)]);
     s.print(std::string(1, kVertical));
     screenlib::right_shadow(p, env.fg, env.bg);
   }
   print_at(s, c + 3, x, kBottomLeft + std::string(kBoxInner, kHorizontal) + kBottomRight);
   screenlib::right_shadow(p, env.fg, env.bg);
   screenlib::bottom_shadow(p, c + 4, x + 2, kBoxInner + 1);
-  set_colour(p, env, Menu);
+  common::set_colour(p, env, common::Menu);
 }
 
-void draw_items(platform::Platform& p, Environment& env, const MenuTables& t, int m) {
+void draw_items(platform::Platform& p, common::Environment& env, const MenuTables& t, int m) {
   const int x = menu_column(m);
   for (int j = 1; j <= t.items[size_t(m)]; ++j) {
-    set_colour(p, env, j == env.current_item ? Barre : Menu);
+    common::set_colour(p, env, j == env.current_item ? common::Barre : common::Menu);
     p.screen.locate(j + 2, x + 1);
-    p.screen.print_using(env.field(Field16), t.labels[size_t(m)][size_t(j)]);
+    p.screen.print_using(env.field(common::Field16), t.labels[size_t(m)][size_t(j)]);
   }
-  set_colour(p, env, Menu);
+  common::set_colour(p, env, common::Menu);
 }
 
-void erase_box(platform::Platform& p, Environment& env, const MenuTables& t, int m) {
-  set_colour(p, env, Menu);
+void erase_box(platform::Platform& p, common::Environment& env, const MenuTables& t, int m) {
+  common::set_colour(p, env, common::Menu);
   const int x = menu_column(m);
   const int last = std::min(t.items[size_t(m)] + 4, p.screen.lines() - 1);
   for (int r = 2; r <= last; ++r) print_at(p.screen, r, x, std::string(kEraseWidth, kLightShade));
 }
 
-void draw_menu_screen(platform::Platform& p, Environment& env, const MenuTables& t) {
+void draw_menu_screen(platform::Platform& p, common::Environment& env, const MenuTables& t) {
   platform::Screen& s = p.screen;
   s.set_width(platform::kColumns, env.lines);
   s.cls();
   const int last = env.lines;
-  set_colour(p, env, Barre);
+  common::set_colour(p, env, common::Barre);
   print_at(s, 1, 1, env.blank_line);
   s.locate(last, 1);
-  s.print_using(env.field(Field80), env.message(msg::kBottomBar));
+  s.print_using(env.field(common::Field80), env.message(common::msg::kBottomBar));
   s.locate(last, kWorkFileCol);
-  s.print_using(env.field(Field8), env.work_file);
-  set_colour(p, env, Menu);
+  s.print_using(env.field(common::Field8), env.work_file);
+  common::set_colour(p, env, common::Menu);
   const std::string desk =
       kVertical + std::string(platform::kColumns - 2, kLightShade) + kVertical;
   for (int r = 2; r <= last - 1; ++r) print_at(s, r, 1, desk);
@@ -152,19 +152,19 @@ void draw_menu_screen(platform::Platform& p, Environment& env, const MenuTables&
   draw_items(p, env, t, env.current_menu);
 }
 
-void show_date_time(platform::Platform& p, Environment& env) {
+void show_date_time(platform::Platform& p, common::Environment& env) {
   platform::Screen& s = p.screen;
-  set_colour(p, env, Guida);
+  common::set_colour(p, env, common::Guida);
   const int row = s.cursor_row(), col = s.cursor_col();
   const std::string d = p.clock->date();  // MM-DD-YYYY
   const std::string text = " " + d.substr(3, 2) + "-" + d.substr(0, 2) + "-" + d.substr(6, 4) +
                            "  " + p.clock->time() + " ";
   print_at(s, env.lines, kDateCol, text);
-  set_colour(p, env, Menu);
+  common::set_colour(p, env, common::Menu);
   s.locate(row, col);
 }
 
-std::string choose_item(platform::Platform& p, Environment& env, screenlib::MouseDriver& mouse,
+std::string choose_item(platform::Platform& p, common::Environment& env, screenlib::MouseDriver& mouse,
                         const MenuTables& t) {
   int& menu = env.current_menu;
   int& item = env.current_item;
@@ -210,7 +210,7 @@ std::string choose_item(platform::Platform& p, Environment& env, screenlib::Mous
   }
 }
 
-std::string compose_command(platform::Platform& p, Environment& env, const MenuTables& t,
+std::string compose_command(platform::Platform& p, common::Environment& env, const MenuTables& t,
                             std::string command) {
   const int menu = env.current_menu, item = env.current_item;
   bool ask = false;
@@ -228,16 +228,16 @@ std::string compose_command(platform::Platform& p, Environment& env, const MenuT
   }
   if (!ask) return command;
   const int count = t.items[size_t(menu)];
-  set_colour(p, env, Barre);
+  common::set_colour(p, env, common::Barre);
   screenlib::file_name_box(p, count, env.fg, env.bg);
-  set_colour(p, env, Barre);
+  common::set_colour(p, env, common::Barre);
   p.screen.locate(count + 6, kNameBoxCol);
   std::string name = screenlib::read_field(p, screenlib::kNameWidth);
   if (!name.empty()) command += name;
   return command;
 }
 
-std::string get_command_line(platform::Platform& p, Environment& env,
+std::string get_command_line(platform::Platform& p, common::Environment& env,
                              screenlib::MouseDriver& mouse) {
   MenuTables t = read_menu_file(*p.files);
   draw_menu_screen(p, env, t);

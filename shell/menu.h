@@ -8,7 +8,7 @@
 
 #include "platform/platform.h"
 #include "screenlib/mouse.h"
-#include "shell/environment.h"
+#include "common/environment.h"
 
 namespace shell {
 
@@ -31,23 +31,23 @@ MenuTables read_menu_file(platform::Files& files);
 // Left column of menu m on the top bar: 4, 17, 30.
 inline int menu_column(int m) { return 13 * m - 9; }
 
-void draw_menu_screen(platform::Platform& p, Environment& env, const MenuTables& t);
-void draw_titles(platform::Platform& p, Environment& env, const MenuTables& t);
-void draw_box(platform::Platform& p, Environment& env, const MenuTables& t, int m);
-void draw_items(platform::Platform& p, Environment& env, const MenuTables& t, int m);
-void erase_box(platform::Platform& p, Environment& env, const MenuTables& t, int m);
+void draw_menu_screen(platform::Platform& p, common::Environment& env, const MenuTables& t);
+void draw_titles(platform::Platform& p, common::Environment& env, const MenuTables& t);
+void draw_box(platform::Platform& p, common::Environment& env, const MenuTables& t, int m);
+void draw_items(platform::Platform& p, common::Environment& env, const MenuTables& t, int m);
+void erase_box(platform::Platform& p, common::Environment& env, const MenuTables& t, int m);
 // The date and the time at the last row, columns 59 to 80, in Guida; the cursor is kept.
-void show_date_time(platform::Platform& p, Environment& env);
+void show_date_time(platform::Platform& p, common::Environment& env);
 
 // The choice loop: keys and mouse until Enter or a click on an item. Returns the command
 // text of the chosen item; the current menu and item are left on it.
-std::string choose_item(platform::Platform& p, Environment& env, screenlib::MouseDriver& mouse,
+std::string choose_item(platform::Platform& p, common::Environment& env, screenlib::MouseDriver& mouse,
                         const MenuTables& t);
 // Completes the command text of the current item with the work file or a typed name.
-std::string compose_command(platform::Platform& p, Environment& env, const MenuTables& t,
+std::string compose_command(platform::Platform& p, common::Environment& env, const MenuTables& t,
                             std::string command);
 // Reads davo.mnu, draws the menu screen, lets the user choose and composes the line.
-std::string get_command_line(platform::Platform& p, Environment& env,
+std::string get_command_line(platform::Platform& p, common::Environment& env,
                              screenlib::MouseDriver& mouse);
 
 }  // namespace shell

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "screenlib/boxes.h"
-#include "shell/shell_test_support.h"
+#include "testsupport/headless_fixture.h"
 
 namespace shell {
 namespace {
@@ -13,11 +13,11 @@ using namespace screenlib::glyph;
 
 constexpr uint8_t kMenu = 31, kBarre = 112, kGuida = 48, kShadow = 0x08;
 
-class MenuTest : public shell_test::HeadlessFixture {
+class MenuTest : public testsupport::HeadlessFixture {
  protected:
   void SetUp() override {
     HeadlessFixture::SetUp();
-    env = environment_setup(p());
+    env = common::environment_setup(p());
     tables = read_menu_file(*p().files);
   }
   std::string command() { return get_command_line(p(), env, mouse); }
@@ -25,7 +25,7 @@ class MenuTest : public shell_test::HeadlessFixture {
     console().push_mouse({row, col, true, false, false});
     console().push_mouse({row, col, false, false, false});
   }
-  Environment env;
+  common::Environment env;
   MenuTables tables;
   screenlib::MouseDriver mouse;
 };

@@ -51,7 +51,7 @@ class HelpTerminalTest : public tmux_harness::TerminalFolderTest {
 };
 
 TEST_F(HelpTerminalTest, ViewerOnItsOwnOpensATopicAndLeavesNothingBehind) {
-  const fs::path hlp = kBuild / "help" / "DAVO2HLP";
+  const fs::path hlp = kBuild / "bin" / "DAVO2HLP";
   if (auto m = missing({hlp}); !m.empty()) GTEST_SKIP() << m << " is not built";
   Tmux t(dir_, hlp.string() + " 25");
   ASSERT_TRUE(t.wait_for("Processore dei comandi")) << t.screen();
@@ -68,7 +68,7 @@ TEST_F(HelpTerminalTest, ViewerOnItsOwnOpensATopicAndLeavesNothingBehind) {
 }
 
 TEST_F(HelpTerminalTest, ColourConfigurationOnItsOwnWritesTheChosenColour) {
-  const fs::path cfg = kBuild / "config" / "DAVO2CFG";
+  const fs::path cfg = kBuild / "bin" / "DAVO2CFG";
   if (auto m = missing({cfg, kBuild / "data" / "davo-c.bld"}); !m.empty())
     GTEST_SKIP() << m << " is not built";
   Tmux t(dir_, cfg.string());
@@ -89,7 +89,7 @@ TEST_F(HelpTerminalTest, ColourConfigurationOnItsOwnWritesTheChosenColour) {
 // A terminal of one line cannot show the screen: both programs wait for a larger window or
 // for the user to give up, and then leave no image file and an unchanged davo.ini.
 TEST_F(HelpTerminalTest, OneLineTerminalEndsCleanly) {
-  const fs::path hlp = kBuild / "help" / "DAVO2HLP", cfg = kBuild / "config" / "DAVO2CFG";
+  const fs::path hlp = kBuild / "bin" / "DAVO2HLP", cfg = kBuild / "bin" / "DAVO2CFG";
   if (auto m = missing({hlp, cfg, kBuild / "data" / "davo-c.bld"}); !m.empty())
     GTEST_SKIP() << m << " is not built";
   const std::string ini = read_file(dir_ / "davo.ini");
@@ -107,8 +107,8 @@ TEST_F(HelpTerminalTest, OneLineTerminalEndsCleanly) {
 }
 
 TEST_F(HelpTerminalTest, FromTheShellHelpAndBackThenColoursAndBackInTheNewColours) {
-  const fs::path shell = kBuild / "shell" / "DAVO21";
-  if (auto m = missing({shell, kBuild / "help" / "DAVO2HLP", kBuild / "config" / "DAVO2CFG",
+  const fs::path shell = kBuild / "bin" / "DAVO21";
+  if (auto m = missing({shell, kBuild / "bin" / "DAVO2HLP", kBuild / "bin" / "DAVO2CFG",
                         kBuild / "data" / "davo-c.bld"});
       !m.empty())
     GTEST_SKIP() << m << " is not built";

@@ -114,7 +114,7 @@ TEST_F(LoeTerminalTest, FromTheMenuToAProgramThatRuns) {
   t.keys("Enter");
   ASSERT_TRUE(t.wait_for("Riga :  5")) << t.screen();
   t.keys("x");
-  if (fs::exists(kBuild / "help" / "DAVO2HLP")) {
+  if (fs::exists(kBuild / "bin" / "DAVO2HLP")) {
     t.keys("S-F10");
     ASSERT_TRUE(t.wait_for("Processore dei comandi")) << t.screen();
     t.keys("Escape");

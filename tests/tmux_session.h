@@ -20,8 +20,8 @@ namespace fs = std::filesystem;
 
 inline const fs::path kBuild = DAVO_BINARY_DIR;
 inline const fs::path kData = fs::path(DAVO_SOURCE_DIR) / "data";
-inline const fs::path kDavo21 = kBuild / "shell" / "DAVO21";
-inline const fs::path kVexor = kBuild / "vexor" / "VEXOR";
+inline const fs::path kDavo21 = kBuild / "bin" / "DAVO21";
+inline const fs::path kVexor = kBuild / "bin" / "VEXOR";
 
 // What the shell command writes on its standard output (its status is not kept).
 inline std::string run_output(const std::string& command) {

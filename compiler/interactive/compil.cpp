@@ -5,14 +5,14 @@
 
 #include <memory>
 
+#include "common/chooser.h"
+#include "common/environment.h"
 #include "compiler/compile_host.h"
 #include "compiler/compiler_state.h"
 #include "compiler/driver.h"
 #include "compiler/tables.h"
 #include "platform/basic_error.h"
 #include "screenlib/waits.h"
-#include "shell/chooser.h"
-#include "shell/environment.h"
 
 namespace compil {
 
@@ -26,7 +26,7 @@ constexpr char kEsc = 27;
 
 class ScreenHost : public compiler::CompileHost {
  public:
-  ScreenHost(platform::Platform& p, shell::Environment& env, std::string device)
+  ScreenHost(platform::Platform& p, common::Environment& env, std::string device)
       : p_(p), env_(env), device_(std::move(device)) {}
 
   // The report channel is opened with its first line (after loading, as the walk begins).
@@ -45,10 +45,10 @@ class ScreenHost : public compiler::CompileHost {
   }
   void progress(const std::string& text) override {
     const int row = p_.screen.cursor_row(), col = p_.screen.cursor_col();
-    shell::set_colour(p_, env_, shell::Barre);
+    common::set_colour(p_, env_, common::Barre);
     p_.screen.locate(kProgressRow, kProgressColumn);
     p_.screen.print(" " + text + " ");
-    shell::set_colour(p_, env_, shell::Menu);
+    common::set_colour(p_, env_, common::Menu);
     p_.screen.locate(row, col);
   }
   // A keyboard poll may wait some tens of milliseconds when nothing is pending: the keys
@@ -70,7 +70,7 @@ class ScreenHost : public compiler::CompileHost {
 
  private:
   platform::Platform& p_;
-  shell::Environment& env_;
+  common::Environment& env_;
   std::string device_;
   bool open_ = false;
   bool polled_ = false;
@@ -80,9 +80,9 @@ class ScreenHost : public compiler::CompileHost {
 }  // namespace
 
 void run_compil(platform::Platform& p) {
-  shell::Environment env;
+  common::Environment env;
   try {
-    env = shell::environment_setup(p);
+    env = common::environment_setup(p);
   } catch (const platform::BasicError&) {
     // Without davo.msg there is no message to show: the shell's own handler reports it.
     throw;
@@ -106,9 +106,9 @@ void run_compil(platform::Platform& p) {
   std::string source, device;
   if (!env.work_file.empty()) {
     source = env.work_file + ".r";
-    device = shell::output_device_prompt(p, env);
+    device = common::output_device_prompt(p, env);
   } else {
-    shell::ChooserResult r = shell::file_chooser(p, env, "*.r");
+    common::ChooserResult r = common::file_chooser(p, env, "*.r");
     device = r.device;
     if (!r.chosen) {
       if (device == "SCRN:") screenlib::wait_for_key(p);
@@ -116,7 +116,7 @@ void run_compil(platform::Platform& p) {
     }
     source = r.file;
   }
-  shell::set_colour(p, env, shell::Menu);
+  common::set_colour(p, env, common::Menu);
   p.screen.cls();
 
   ScreenHost host(p, env, device);

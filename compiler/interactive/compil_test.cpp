@@ -9,8 +9,8 @@
 #include <fstream>
 #include <random>
 
+#include "common/environment.h"
 #include "platform/headless.h"
-#include "shell/environment.h"
 
 namespace compil {
 namespace {
@@ -49,7 +49,7 @@ class Compil : public ::testing::Test {
   platform::HeadlessConsole& console() { return machine_->console; }
   std::string message(int k) {
     platform::Files files(data_, data_);
-    return shell::read_message_file(files)[k];
+    return common::read_message_file(files)[k];
   }
 
   std::filesystem::path dir_, data_;

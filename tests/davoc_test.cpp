@@ -12,8 +12,7 @@
 
 namespace {
 
-const std::filesystem::path kDavoc = std::filesystem::path(DAVO_BINARY_DIR) / "compiler" /
-                                     "davoc" / "davoc";
+const std::filesystem::path kDavoc = std::filesystem::path(DAVO_BINARY_DIR) / "bin" / "davoc";
 
 class Davoc : public ::testing::Test {
  protected:

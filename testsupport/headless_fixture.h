@@ -12,7 +12,7 @@
 
 #include "platform/headless.h"
 
-namespace shell_test {
+namespace testsupport {
 
 inline std::filesystem::path installed_data() {
   return std::filesystem::path(DAVO_SOURCE_DIR) / "data";
@@ -76,4 +76,4 @@ class HeadlessFixture : public ::testing::Test {
   std::unique_ptr<platform::HeadlessPlatform> machine_;
 };
 
-}  // namespace shell_test
+}  // namespace testsupport

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace shell {
+namespace common {
 
 class FieldReader {
  public:
@@ -28,4 +28,4 @@ class FieldReader {
   size_t line_ = 0, col_ = 0;
 };
 
-}  // namespace shell
+}  // namespace common

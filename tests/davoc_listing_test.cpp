@@ -24,7 +24,7 @@ namespace {
 namespace fs = std::filesystem;
 using testing_support::TempFolder;
 
-const fs::path kDavoc = fs::path(DAVO_BINARY_DIR) / "compiler" / "davoc" / "davoc";
+const fs::path kDavoc = fs::path(DAVO_BINARY_DIR) / "bin" / "davoc";
 
 struct ProcessResult {
   int status = -1;
@@ -62,7 +62,7 @@ ProcessResult davoc(const fs::path& dir, std::vector<std::string> args) {
   return r;
 }
 
-class Davoc : public ::testing::Test {
+class DavocListings : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!fs::exists(kDavoc)) GTEST_SKIP() << "davoc is not built";
@@ -78,7 +78,7 @@ class Davoc : public ::testing::Test {
   TempFolder folder_;
 };
 
-TEST_F(Davoc, CrossReferenceInBothForms) {
+TEST_F(DavocListings, CrossReferenceInBothForms) {
   for (auto [option, mode] : {std::pair{"--xref", ListingMode::XrefIdentifiers},
                               std::pair{"--xref-keywords", ListingMode::XrefKeywords}}) {
     ProcessResult r = davoc(folder_.path(), {option, "DEMO.r"});
@@ -88,7 +88,7 @@ TEST_F(Davoc, CrossReferenceInBothForms) {
   }
 }
 
-TEST_F(Davoc, FormattedListingWithItsDate) {
+TEST_F(DavocListings, FormattedListingWithItsDate) {
   ProcessResult r = davoc(folder_.path(), {"--format", "DEMO.r"});
   EXPECT_EQ(r.status, 0) << r.err;
   std::string want = expected(ListingMode::Format);
@@ -99,14 +99,14 @@ TEST_F(Davoc, FormattedListingWithItsDate) {
   EXPECT_NE(r.out.find("     THEN\r\n      X=1\r\n     ELSE\r\n"), std::string::npos);
 }
 
-TEST_F(Davoc, FailureIsStatusTwoWithTheMessage) {
+TEST_F(DavocListings, FailureIsStatusTwoWithTheMessage) {
   ProcessResult r = davoc(folder_.path(), {"--xref", "NOPE.r"});
   EXPECT_EQ(r.status, 2);
   EXPECT_EQ(r.out, "");
   EXPECT_EQ(r.err, "Il file NOPE.r non si può aprire\n");
 }
 
-TEST_F(Davoc, HelpNamesTheListingOptions) {
+TEST_F(DavocListings, HelpNamesTheListingOptions) {
   ProcessResult r = davoc(folder_.path(), {"--help"});
   EXPECT_EQ(r.status, 0);
   for (const char* o : {"--xref FILE.r", "--xref-keywords FILE.r", "--format FILE.r"})

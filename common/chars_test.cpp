@@ -1,11 +1,11 @@
 // Tests of the shared character tests and string functions.
-#include "shell/chars.h"
+#include "common/chars.h"
 
 #include <gtest/gtest.h>
 
 #include "platform/basic_error.h"
 
-namespace shell {
+namespace common {
 namespace {
 
 TEST(Chars, CharacterTestsOverEveryCode) {
@@ -69,4 +69,4 @@ TEST(Chars, ReplaceCharacter) {
 }
 
 }  // namespace
-}  // namespace shell
+}  // namespace common

@@ -10,7 +10,7 @@
 
 #include "compiler/compile_for_test.h"
 #include "help/help_viewer.h"
-#include "help/settings_files.h"
+#include "common/environment.h"
 #include "platform/files.h"
 #include "screenlib/help_window.h"
 
@@ -72,7 +72,7 @@ TEST_F(HelpTextTest, LanguageTopicNamesEveryKeywordOfKeyDat) {
 
 TEST_F(HelpTextTest, CompilerTopicGivesEveryErrorWithItsMessage) {
   const std::string compiler = topic_text(6);
-  const std::vector<std::string> messages = read_messages(files_);
+  const auto messages = common::read_message_file(files_);
   constexpr int kFirstErrorMessage = 7;
   for (int e = 0; e <= 14; ++e) {
     const std::string entry = (e < 10 ? "   " : "  ") + std::to_string(e) + " " +
@@ -84,7 +84,7 @@ TEST_F(HelpTextTest, CompilerTopicGivesEveryErrorWithItsMessage) {
 // The messages that end a compile, quoted with a word where the value goes.
 TEST_F(HelpTextTest, CompilerTopicQuotesTheFatalMessagesExactly) {
   const std::string compiler = topic_text(6);
-  const std::vector<std::string> messages = read_messages(files_);
+  const auto messages = common::read_message_file(files_);
   auto with_value = [&](int m, const std::string& value) {
     std::string text = messages[m];
     size_t at = text.find('#');
@@ -113,7 +113,7 @@ TEST_F(HelpTextTest, CompleteProgramOfTheLanguageTopicCompiles) {
 
 // The examples that the compiler topic gives for its errors end in those errors.
 TEST_F(HelpTextTest, ErrorExamplesOfTheCompilerTopicGiveTheirErrors) {
-  const std::vector<std::string> messages = read_messages(files_);
+  const auto messages = common::read_message_file(files_);
   const std::string procedure = "PROCEDURE P(A->B)\nB=A\nEND PROCEDURE\n";
   struct Case {
     std::string declarations, body;

@@ -1,18 +1,16 @@
 // Tests of the environment set-up and its readers (the installation's data files and
 // damaged ones), set colour, and the error notices.
-#include "shell/environment.h"
+#include "common/environment.h"
 
 #include <gtest/gtest.h>
 
-#include "shell/chars.h"
-#include "shell/commands.h"
-#include "shell/menu.h"
-#include "shell/shell_test_support.h"
+#include "common/chars.h"
+#include "testsupport/headless_fixture.h"
 
-namespace shell {
+namespace common {
 namespace {
 
-class EnvironmentTest : public shell_test::HeadlessFixture {};
+class EnvironmentTest : public testsupport::HeadlessFixture {};
 
 // The messages the other tools fill in at a fixed character, and where.
 struct Placeholder {
@@ -22,7 +20,7 @@ constexpr Placeholder kPlaceholders[] = {{3, 18},  {5, 9},  {22, 27}, {24, 18}, 
                                          {33, 43}, {35, 9}, {39, 15}};
 
 TEST_F(EnvironmentTest, InstalledMessagesHoldEveryPlaceholderWhereItsUserPutsIt) {
-  platform::Files installed(shell_test::installed_data());
+  platform::Files installed(testsupport::installed_data());
   auto m = read_message_file(installed);
   for (auto [n, pos] : kPlaceholders) {
     ASSERT_GE(m[size_t(n)].size(), size_t(pos)) << "message " << n;
@@ -48,8 +46,8 @@ TEST_F(EnvironmentTest, InstalledMessagesHoldEveryPlaceholderWhereItsUserPutsIt)
   EXPECT_NE(m[0].find('\x8a'), std::string::npos);
 }
 
-TEST_F(EnvironmentTest, InstalledColoursWorkFileAndMenu) {
-  platform::Files installed(shell_test::installed_data());
+TEST_F(EnvironmentTest, InstalledColoursAndWorkFile) {
+  platform::Files installed(testsupport::installed_data());
   auto c = read_colour_file(installed);
   EXPECT_EQ(c, (std::array<int, 5>{31, 112, 48, 30, 79}));
   EXPECT_EQ(read_work_file(installed), "");
@@ -58,26 +56,6 @@ TEST_F(EnvironmentTest, InstalledColoursWorkFileAndMenu) {
             " 31           " " 112          " " 48           " " 30           " " 79 \r\n");
   EXPECT_EQ(installed.read_all("davo.prj"), "\r\n");
 
-  MenuTables t = read_menu_file(installed);
-  ASSERT_EQ(t.count, 3);
-  EXPECT_EQ(t.titles[1], "File");
-  EXPECT_EQ(t.titles[2], "Programma");
-  EXPECT_EQ(t.titles[3], "Sistema");
-  // Menu 1: every item takes a typed name, so each command text ends with its blank.
-  EXPECT_EQ(t.items[1], 7);
-  const char* m1[] = {"work ", "dir ", "del ", "type ", "print ", "ren ", ""};
-  for (int j = 1; j <= 7; ++j) EXPECT_EQ(t.commands[1][size_t(j)], m1[j - 1]) << j;
-  // Menu 2: items 1, 3 and 8 take the work file; item 5 is the identifier xref.
-  EXPECT_EQ(t.items[2], 8);
-  const char* m2[] = {"edit ", "compil", "", "xref", "xref", "format", "loe", "edlin "};
-  for (int j = 1; j <= 8; ++j) EXPECT_EQ(t.commands[2][size_t(j)], m2[j - 1]) << j;
-  // Menu 3: item 4 takes a typed name.
-  EXPECT_EQ(t.items[3], 5);
-  const char* m3[] = {"help", "colors", "dos", "pagedt ", "exit"};
-  for (int j = 1; j <= 5; ++j) EXPECT_EQ(t.commands[3][size_t(j)], m3[j - 1]) << j;
-  for (int m = 1; m <= 3; ++m)
-    for (int j = 1; j <= t.items[size_t(m)]; ++j)
-      EXPECT_LE(t.labels[size_t(m)][size_t(j)].size(), size_t(kLabelWidth));
 }
 
 TEST_F(EnvironmentTest, MessageFileRules) {
@@ -176,46 +154,6 @@ TEST_F(EnvironmentTest, ErrorNoticeAndArgumentErrorNotice) {
 
 // A damaged data file: DAVO21 says which file and what is wrong, and ends with a status
 // that is not 0 without waiting for a key (no key is scripted, so a wait would throw).
-struct BadFile {
-  const char* file;
-  const char* content;  // nullptr: the file is missing (and there is no data folder)
-  const char* says;
-};
-const BadFile kBadFiles[] = {
-    {"davo.msg", nullptr, "mancante"},
-    {"davo.msg", "", "nessun messaggio"},
-    {"davo.ini", nullptr, "mancante"},
-    {"davo.ini", "", "solo 0 colori"},
-    {"davo.ini", "1 2 3\r\n", "solo 3 colori"},
-    {"davo.ini", "1 2 blu 4 5\r\n", "\"blu\" non e' un numero"},
-    {"davo.mnu", nullptr, "mancante"},
-    {"davo.mnu", "", "il numero dei menu"},
-    {"davo.mnu", "4\r\nA,B,C,D\r\n", "piu' di 3 menu"},
-    {"davo.mnu", "0\r\n", "da 1 a 3"},
-    {"davo.mnu", "x\r\n", "non e' un numero"},
-    {"davo.mnu", "1\r\nA\r\n9\r\n", "9 voci"},
-    {"davo.mnu", "1\r\nA\r\n2\r\n\"l1\",\"c1\"\r\n\"l2\"\r\n", "comando della voce 2 del menu 1"},
-};
-
-class BadDataFile : public EnvironmentTest, public ::testing::WithParamInterface<BadFile> {};
-
-TEST_P(BadDataFile, EndsWithAClearMessage) {
-  const BadFile& bad = GetParam();
-  for (const char* f : {"davo.msg", "davo.ini", "davo.prj", "davo.mnu"})
-    std::filesystem::copy_file(shell_test::installed_data() / f, dir() / f);
-  if (bad.content)
-    write_file(bad.file, bad.content);
-  else
-    std::filesystem::remove(dir() / bad.file);
-  platform::HeadlessPlatform bare(dir());  // no data folder to fall back on
-  bare.p.screen.set_width(80, 25);
-  ShellExit out = run_davo21(bare.p, {});
-  EXPECT_NE(out.status, 0);
-  EXPECT_EQ(out.message.rfind(std::string(bad.file) + ": ", 0), 0u) << out.message;
-  EXPECT_NE(out.message.find(bad.says), std::string::npos) << out.message;
-}
-
-INSTANTIATE_TEST_SUITE_P(Files, BadDataFile, ::testing::ValuesIn(kBadFiles));
 
 TEST_F(EnvironmentTest, UnreadableFileIsNamed) {
   std::filesystem::create_directory(dir() / "davo.ini");  // a folder where the file should be
@@ -245,4 +183,4 @@ TEST_F(EnvironmentTest, TooManyMessages) {
 }
 
 }  // namespace
-}  // namespace shell
+}  // namespace common

@@ -12,7 +12,7 @@
 #include "shell/commands.h"
 
 int main(int argc, char** argv) {
-  shell::ToolHandlers tools;
+  common::ToolHandlers tools;
   tools.compil = compil::run_compil;
   tools.loe = loe::run_loe;
   tools.xref = listings::run_xref;

@@ -2,7 +2,7 @@
 // listing of the platform's dir (platform::kWideField apart, names of up to
 // platform::kWideNameMax characters), so the highlighted cells and the returned name are
 // always the same entry. Rows that do not fit in the box scroll with the selection.
-#include "shell/chooser.h"
+#include "common/chooser.h"
 
 #include <algorithm>
 #include <cctype>
@@ -10,7 +10,7 @@
 #include "screenlib/boxes.h"
 #include "screenlib/waits.h"
 
-namespace shell {
+namespace common {
 namespace {
 namespace err = platform::err;
 using namespace screenlib::glyph;
@@ -205,4 +205,4 @@ ChooserResult file_chooser(platform::Platform& p, Environment& env, const std::s
   return result;
 }
 
-}  // namespace shell
+}  // namespace common

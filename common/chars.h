@@ -4,7 +4,7 @@
 #pragma once
 #include <string>
 
-namespace shell {
+namespace common {
 
 bool is_digit(int c);            // "0".."9"
 bool is_upper_letter(int c);     // "A".."Z" only
@@ -30,4 +30,4 @@ int positive_part(int x);
 // t is appended. p below 1 is BASIC error 5. Used to put a value into a message.
 std::string replace_char(const std::string& s, int p, const std::string& t);
 
-}  // namespace shell
+}  // namespace common

@@ -4,10 +4,10 @@
 // the key marker, the error notice and the argument-error notice.
 //
 // A tool starts from a fresh Environment:
-//     shell::Environment env = shell::environment_setup(p);
-//     shell::set_colour(p, env, shell::Menu);
-// and reports a failure with shell::error_notice(p, env) or with its own messages
-// (env.messages[n], shell::replace_char for the placeholders).
+//     common::Environment env = common::environment_setup(p);
+//     common::set_colour(p, env, common::Menu);
+// and reports a failure with common::error_notice(p, env) or with its own messages
+// (env.messages[n], common::replace_char for the placeholders).
 #pragma once
 #include <array>
 #include <cstdint>
@@ -17,7 +17,7 @@
 #include "platform/basic_error.h"
 #include "platform/platform.h"
 
-namespace shell {
+namespace common {
 
 constexpr int kMessageCount = 51;  // messages 0..50
 constexpr int kColourCount = 5;
@@ -71,7 +71,15 @@ class DataFileError : public platform::BasicError {
 // davo.prj only means that no work file is set.
 Environment environment_setup(platform::Platform& p);
 
-// The readers behind environment_setup, also for DAVO2HLP and DAVO2CFG.
+// The settings that DAVO2HLP and DAVO2CFG read at their start, with the same readers as
+// environment_setup, so that all three programs accept and refuse exactly the same files.
+struct Settings {
+  std::vector<std::string> messages;  // kMessageCount entries
+  std::array<int, kColourCount> colours{};
+};
+Settings read_settings(platform::Files& files);
+
+// The readers behind environment_setup and read_settings.
 std::array<std::string, kMessageCount> read_message_file(platform::Files& files);
 std::array<int, kColourCount> read_colour_file(platform::Files& files);
 std::string read_work_file(platform::Files& files);
@@ -100,4 +108,4 @@ void argument_error_notice(platform::Platform& p, Environment& env);
 // Reads the five colours of davo.ini again and sets the screen to 80 x the line count.
 void reread_colours(platform::Platform& p, Environment& env);
 
-}  // namespace shell
+}  // namespace common

@@ -1,20 +1,20 @@
 // Tests of the file chooser on real wide listings of our own dir, and of the output-device
 // prompt and flag.
-#include "shell/chooser.h"
+#include "common/chooser.h"
 
 #include <gtest/gtest.h>
 
 #include "platform/command_processor_posix.h"
 #include "screenlib/boxes.h"
-#include "shell/shell_test_support.h"
+#include "testsupport/headless_fixture.h"
 
-namespace shell {
+namespace common {
 namespace {
 using namespace screenlib::glyph;
 
 constexpr uint8_t kMenuAttr = 31, kBarreAttr = 112, kHighlight = 0x70;
 
-class ChooserTest : public shell_test::HeadlessFixture {
+class ChooserTest : public testsupport::HeadlessFixture {
  protected:
   void SetUp() override {
     HeadlessFixture::SetUp();
@@ -251,4 +251,4 @@ TEST_F(ChooserTest, OutputDevicePrompt) {
 }
 
 }  // namespace
-}  // namespace shell
+}  // namespace common

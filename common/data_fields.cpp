@@ -1,9 +1,9 @@
 // BASIC's INPUT # field rules over the lines of a data file already read.
-#include "shell/data_fields.h"
+#include "common/data_fields.h"
 
 #include <cctype>
 
-namespace shell {
+namespace common {
 
 bool FieldReader::skip_to_field() {
   while (line_ < lines_.size()) {
@@ -74,4 +74,4 @@ FieldReader::Status FieldReader::next_integer(long& out, std::string& text) {
   return Status::Ok;
 }
 
-}  // namespace shell
+}  // namespace common

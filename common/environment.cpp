@@ -1,14 +1,14 @@
 // The environment set-up and the shared notices. The readers check the data files strictly
 // (counts, numbers, length) because DAVO21 cannot draw a menu or a notice without them:
 // a damaged file must end the program with a clear complaint instead of a loop of errors.
-#include "shell/environment.h"
+#include "common/environment.h"
 
 #include <cctype>
 
+#include "common/data_fields.h"
 #include "screenlib/boxes.h"
-#include "shell/data_fields.h"
 
-namespace shell {
+namespace common {
 namespace {
 namespace err = platform::err;
 
@@ -77,6 +77,11 @@ std::array<int, kColourCount> read_colour_file(platform::Files& files) {
     colours[size_t(i)] = int(v);
   }
   return colours;
+}
+
+Settings read_settings(platform::Files& files) {
+  auto messages = read_message_file(files);
+  return Settings{std::vector<std::string>(messages.begin(), messages.end()), read_colour_file(files)};
 }
 
 std::string read_work_file(platform::Files& files) {
@@ -152,4 +157,4 @@ void reread_colours(platform::Platform& p, Environment& env) {
   p.screen.set_width(platform::kColumns, env.lines);
 }
 
-}  // namespace shell
+}  // namespace common

@@ -2,20 +2,20 @@
 // the listing tools start with. The chooser lists a pattern in a box from the wide listing
 // of "dir PATTERN /w > dd.tmp"; the arrows move the highlight, Enter picks, Esc leaves.
 //
-//     shell::ChooserResult r = shell::file_chooser(p, env, "*.r");
+//     common::ChooserResult r = common::file_chooser(p, env, "*.r");
 //     if (!r.chosen) ...;                       // Esc or an empty entry
-//     bool to_file_or_printer = shell::output_device_flag(r.device);
+//     bool to_file_or_printer = common::output_device_flag(r.device);
 //
 // With a work file the tools skip the chooser and ask only for the device:
-//     std::string device = shell::output_device_prompt(p, env);
+//     std::string device = common::output_device_prompt(p, env);
 #pragma once
 #include <string>
 #include <vector>
 
+#include "common/environment.h"
 #include "platform/platform.h"
-#include "shell/environment.h"
 
-namespace shell {
+namespace common {
 
 struct ChooserResult {
   std::string file;    // the name picked (trailing blanks removed)
@@ -47,4 +47,4 @@ WideListing parse_wide_listing(const std::vector<std::string>& lines);
 // Screen column of field k (0..4) of a row printed from column 3.
 int entry_column(int k);
 
-}  // namespace shell
+}  // namespace common

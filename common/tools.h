@@ -1,13 +1,13 @@
 // The hand-over from DAVO21 to the tools that run inside it (compil, xref, format, loe).
 // DAVO21's main() fills in the tools it links; each tool begins from a fresh environment
-// (shell::environment_setup), takes its file from the work file or the file chooser, and
+// (common::environment_setup), takes its file from the work file or the file chooser, and
 // when its handler returns DAVO21 starts again from its very beginning.
 #pragma once
 #include <functional>
 
 #include "platform/platform.h"
 
-namespace shell {
+namespace common {
 
 // Which names the cross-reference lists: the program's own names (menu item 5) or the
 // keywords (any other item). Decided by the shell before the tool clears its state.
@@ -20,4 +20,4 @@ struct ToolHandlers {
   std::function<void(platform::Platform&)> loe;
 };
 
-}  // namespace shell
+}  // namespace common

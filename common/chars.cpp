@@ -1,11 +1,11 @@
 // The shared character tests and string functions: pure, no state.
-#include "shell/chars.h"
+#include "common/chars.h"
 
 #include <string_view>
 
 #include "platform/basic_error.h"
 
-namespace shell {
+namespace common {
 namespace {
 bool one_of(int c, std::string_view set) {
   return c > 0 && c < 256 && set.find(char(c)) != std::string_view::npos;
@@ -44,4 +44,4 @@ std::string replace_char(const std::string& s, int p, const std::string& t) {
   return s.substr(0, size_t(p - 1)) + t + s.substr(size_t(p));
 }
 
-}  // namespace shell
+}  // namespace common
