@@ -18,7 +18,7 @@ namespace {
 namespace fs = std::filesystem;
 using platform::key::ext;
 
-constexpr int kMenu = 0x17, kBarre = 0x4F, kGuida = 0x1E;
+constexpr int kMenu = 0x17, kBarre = 0x4F;
 
 class HelpViewerTest : public ::testing::Test {
  protected:

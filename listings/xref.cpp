@@ -157,7 +157,7 @@ bool write_xref_table(const XrefTable& table, const std::string& source_name,
     // starts a new row rather than being cut.
     std::string piece;
     bool first = true;
-    auto emit = [&] {
+    auto emit = [&, &name = name] {  // a structured binding is captured by name (clang)
       std::string head = first ? std::string(1, kV) + " " + pad(name, kNameWidth) + kV
                                : empty_name();
       out.line(head + pad(piece, kLinesWidth) + kV);

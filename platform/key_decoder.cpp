@@ -23,22 +23,34 @@ bool has_shift(int m) { return m > 1 && ((m - 1) & 1); }
 bool has_alt(int m) { return m > 1 && ((m - 1) & 2); }
 bool has_ctrl(int m) { return m > 1 && ((m - 1) & 4); }
 
-std::vector<int> parse_params(std::string_view p) {
-  std::vector<int> v;
+// A number in a sequence past this (terminal noise, a paste of garbage) makes the sequence
+// mean nothing: no key, mouse column or row is ever that large, and no sum can overflow.
+constexpr int kMaxParam = 9999;
+constexpr size_t kMaxParams = 16;
+
+// The numbers of a parameter string; false when one is past kMaxParam or there are more
+// than kMaxParams of them.
+bool parse_params(std::string_view p, std::vector<int>& v) {
+  v.clear();
   int cur = 0;
   bool any = false;
   for (char c : p) {
     if (c >= '0' && c <= '9') {
       cur = cur * 10 + (c - '0');
+      if (cur > kMaxParam) return false;
       any = true;
     } else if (c == ';' || c == ':') {
+      if (v.size() == kMaxParams) return false;
       v.push_back(any ? cur : 0);
       cur = 0;
       any = false;
     }
   }
-  if (any || !v.empty()) v.push_back(any ? cur : 0);
-  return v;
+  if (any || !v.empty()) {
+    if (v.size() == kMaxParams) return false;
+    v.push_back(any ? cur : 0);
+  }
+  return true;
 }
 
 size_t utf8_length(uint8_t b) {
@@ -179,7 +191,8 @@ bool KeyDecoder::decode_csi(size_t& used) {
   if (uint8_t(final) < 0x40 || uint8_t(final) > 0x7E) return true;  // malformed: drop it
   if (!params.empty() && params[0] == '<') {
     // SGR mouse: ESC [ < b ; x ; y M (press or motion) or m (release).
-    auto v = parse_params(params.substr(1));
+    std::vector<int> v;
+    if (!parse_params(params.substr(1), v)) return true;  // dropped whole
     if (v.size() < 3 || (final != 'M' && final != 'm')) return true;
     int b = v[0];
     if (b & 64) return true;  // wheel
@@ -187,7 +200,8 @@ bool KeyDecoder::decode_csi(size_t& used) {
     if (!(b & 32)) mouse_button(b & 3, final == 'M', v[1], v[2]);
     return true;
   }
-  auto v = parse_params(params);
+  std::vector<int> v;
+  if (!parse_params(params, v)) return true;  // dropped whole
   int modifier = v.size() >= 2 ? v[1] : 1;
   switch (final) {
     case 'A': push(key::ext(key::kUp)); break;

@@ -211,6 +211,33 @@ namespace {
 
 // Whatever garbage the terminal sends, the decoder never loses the keys that follow it
 // once the escape delay has passed.
+// Numbers past any sane value, from terminal noise or a pasted garbage sequence, make the
+// whole sequence mean nothing: no key, no click, no arithmetic that overflows; what follows
+// is read as ever. Values up to the bound still decode.
+TEST(KeyDecoder, OversizedNumbersDropTheSequence) {
+  const char* dropped[] = {
+      "\x1b[99999999999~",             "\x1b[15;99999999999~",
+      "\x1b[<0;99999999999;4294967297M", "\x1b[<0;10;4294967297M",
+      "\x1b[<4294967296;10;5M",         "\x1b[1;2147483648P",
+      "\x1b[10000~",                    "\x1b[<0;1;2;3;4;5;6;7;8;9;10;11;12;13;14;15;16;17M",
+  };
+  for (const char* raw : dropped) {
+    KeyDecoder d;
+    d.feed(std::string(raw) + "z");
+    d.on_escape_delay();
+    std::vector<std::string> keys;
+    while (d.has_key()) keys.push_back(d.next_key());
+    EXPECT_EQ(keys, std::vector<std::string>{"z"}) << testing::PrintToString(std::string(raw));
+    MouseState m = d.take_mouse();
+    EXPECT_FALSE(m.left || m.middle || m.right) << testing::PrintToString(std::string(raw));
+  }
+  KeyDecoder d;
+  d.feed("\x1b[<0;9999;9999M");
+  EXPECT_TRUE(d.mouse().left);
+  EXPECT_EQ(d.mouse().col, 9999);
+  EXPECT_EQ(decode("\x1b[0015;0002~"), std::vector<std::string>{x(88)});
+}
+
 TEST(KeyDecoder, RecoversFromRandomBytes) {
   uint32_t seed = 12345;
   auto next = [&seed] { return seed = seed * 1103515245u + 12345u, uint8_t(seed >> 16); };

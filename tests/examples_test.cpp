@@ -24,8 +24,8 @@ namespace {
 namespace fs = std::filesystem;
 
 const fs::path kExamples = DAVO_SOURCE_DIR "/examples";
-const fs::path kDavoc = DAVO_BINARY_DIR "/compiler/davoc/davoc";
-const fs::path kVexor = DAVO_BINARY_DIR "/vexor/VEXOR";
+const fs::path kDavoc = DAVO_BINARY_DIR "/bin/davoc";
+const fs::path kVexor = DAVO_BINARY_DIR "/bin/VEXOR";
 constexpr int kRunSeconds = 60;
 
 std::string read_file(const fs::path& p) {

@@ -23,6 +23,7 @@ namespace fs = std::filesystem;
 const std::map<std::string, std::set<std::string>> kAllowed = {
     {"platform", {}},
     {"platform/terminal", {"platform"}},
+    {"platform/fuzz", {"platform"}},
     {"screenlib", {"platform"}},
     {"common", {"screenlib", "platform"}},
     {"compiler", {"platform"}},
