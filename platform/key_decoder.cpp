@@ -99,6 +99,8 @@ std::string KeyDecoder::next_key() {
 }
 
 void KeyDecoder::feed(std::string_view bytes) {
+  if (bytes.empty()) return;
+  esc_waited_ = false;  // whatever waited is settled by these bytes; a new lone Esc waits anew
   buf_.append(bytes);
   while (!buf_.empty() && decode_one()) {
   }
@@ -106,6 +108,11 @@ void KeyDecoder::feed(std::string_view bytes) {
 
 void KeyDecoder::on_escape_delay() {
   if (buf_.empty()) return;
+  if (buf_.size() == 1 && buf_[0] == kEscChar && !esc_waited_) {
+    esc_waited_ = true;  // a lone Esc: a digit may still follow
+    return;
+  }
+  esc_waited_ = false;
   if (buf_[0] == kEscChar) {
     // ESC and then something that did not complete: the Esc key, and the rest as typed.
     push(std::string(1, kEscChar));
@@ -248,6 +255,10 @@ bool KeyDecoder::decode_one() {
     } else if (b1 == kEscChar) {
       push(std::string(1, kEscChar));  // Esc pressed twice
       used = 1;
+    } else if (b1 >= '0' && b1 <= '9') {
+      // Esc then a digit, or Alt+digit: F1..F9, and 0 for F10.
+      function_key(b1 == '0' ? 10 : b1 - '0', 1);
+      used = 2;
     } else {
       // Alt+key or Esc typed quickly before a key: the Esc, then the key on its own.
       push(std::string(1, kEscChar));

@@ -21,11 +21,20 @@ class KeyDecoder {
 
   // Bytes from the terminal; keys that are complete join the queue.
   void feed(std::string_view bytes);
-  // No byte came within the escape delay: an unfinished sequence is given up, a lone ESC
-  // becomes the Esc key.
+  // Nothing came within pending_wait_ms(): an unfinished sequence is given up; a lone ESC
+  // waits once more, for a digit (Esc then 1..9, 0 is F1..F10, for terminals that keep the
+  // function keys to themselves), and after that second wait becomes the Esc key.
   void on_escape_delay();
   // An escape sequence or UTF-8 character is half read (wait a moment for the rest).
   bool partial() const { return !buf_.empty(); }
+  // How long to wait for more bytes before on_escape_delay: the rest of a sequence comes
+  // at once; a person types the digit after Esc within about a second. 0: nothing waits.
+  int pending_wait_ms() const {
+    if (buf_.empty()) return 0;
+    return esc_waited_ ? kDigitAfterEscMs : kSequenceRestMs;
+  }
+  static constexpr int kSequenceRestMs = 25;
+  static constexpr int kDigitAfterEscMs = 750;
 
   bool has_key() const { return !keys_.empty(); }
   std::string next_key();  // "" when none waits
@@ -64,6 +73,7 @@ class KeyDecoder {
 
   Flavour flavour_;
   std::string buf_;
+  bool esc_waited_ = false;  // buf_ is a lone ESC that has had its first wait
   std::deque<std::string> keys_;
   MouseState mouse_;
   // Presses not yet seen by take_mouse, and where the last of them happened.

@@ -11,7 +11,7 @@ std::vector<std::string> decode(std::string_view raw,
                                 KeyDecoder::Flavour f = KeyDecoder::Flavour::Xterm) {
   KeyDecoder d(f);
   d.feed(raw);
-  d.on_escape_delay();
+  while (d.partial()) d.on_escape_delay();  // every wait runs out: nothing more comes
   std::vector<std::string> keys;
   while (d.has_key()) keys.push_back(d.next_key());
   return keys;
@@ -80,6 +80,48 @@ TEST(KeyDecoder, SequencesSplitAcrossReadsAndMixedWithText) {
   EXPECT_EQ(decode("\x1b\x1b"), (std::vector<std::string>{"\x1b", "\x1b"}));
   EXPECT_EQ(decode("\x1b[200~hi\x1b[201~"), (std::vector<std::string>{"h", "i"}));
   EXPECT_EQ(decode("\x1b[99X" "z"), (std::vector<std::string>{"z"}));
+}
+
+// Esc then a digit is a function key, for terminals that take F1 and F10 for themselves:
+// together (Alt+digit), or the digit typed after the Esc, within the digit wait. A lone Esc
+// is the Esc key once both waits have run out; any other key after it is Esc, then that key.
+TEST(KeyDecoder, EscThenADigitIsAFunctionKey) {
+  for (int n = 1; n <= 10; ++n) {
+    const std::string digit(1, char('0' + n % 10));
+    EXPECT_EQ(decode("\x1b" + digit), std::vector<std::string>{x(58 + n)}) << n;
+    EXPECT_EQ(decode("\x1b" + digit, KeyDecoder::Flavour::Linux), std::vector<std::string>{x(58 + n)});
+  }
+  KeyDecoder d;
+  d.feed("\x1b");
+  EXPECT_EQ(d.pending_wait_ms(), KeyDecoder::kSequenceRestMs);
+  d.on_escape_delay();  // no sequence came: maybe a digit comes
+  EXPECT_FALSE(d.has_key());
+  EXPECT_EQ(d.pending_wait_ms(), KeyDecoder::kDigitAfterEscMs);
+  d.feed("1");
+  EXPECT_EQ(d.next_key(), x(59));
+  EXPECT_EQ(d.pending_wait_ms(), 0);
+
+  d.feed("\x1b");
+  d.on_escape_delay();
+  d.on_escape_delay();  // nothing at all came: the Esc key
+  EXPECT_EQ(d.next_key(), "\x1b");
+  EXPECT_FALSE(d.partial());
+
+  d.feed("\x1b");
+  d.on_escape_delay();
+  d.feed("q");
+  EXPECT_EQ(d.next_key(), "\x1b");
+  EXPECT_EQ(d.next_key(), "q");
+  d.feed("\x1b");
+  d.on_escape_delay();
+  d.feed("\x1b[A");  // Esc, then an arrow
+  EXPECT_EQ(d.next_key(), "\x1b");
+  EXPECT_EQ(d.next_key(), x(72));
+  EXPECT_FALSE(d.partial());
+  // The second wait belongs to that Esc only: a new one starts with the short wait again.
+  d.feed("\x1b");
+  EXPECT_EQ(d.pending_wait_ms(), KeyDecoder::kSequenceRestMs);
+  EXPECT_EQ(decode("\x1b" "12"), (std::vector<std::string>{x(59), "2"}));
 }
 
 TEST(KeyDecoder, MouseButtonHeldUntilReleased) {

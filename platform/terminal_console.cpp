@@ -30,7 +30,6 @@ namespace {
 
 constexpr int kInkeyWaitMs = 30;     // a poll with nothing pending waits this long
 constexpr int kWaitKeySliceMs = 250;  // wait_key wakes this often to follow resizes
-constexpr int kEscapeDelayMs = 25;    // the rest of an escape sequence comes within this
 constexpr const char* kMouseOn = "\033[?1002h\033[?1006h";
 constexpr const char* kMouseOff = "\033[?1006l\033[?1002l";
 
@@ -159,19 +158,26 @@ struct TerminalConsole::Impl {
   bool pump(int timeout_ms) { return pump(timeout_ms, decoder); }
   bool pump(int timeout_ms, KeyDecoder& into) {
     struct pollfd pfd {STDIN_FILENO, POLLIN, 0};
-    int n = poll(&pfd, 1, timeout_ms);
-    if (n < 0) return false;
-    if (n == 0) return true;
-    read_available(into);
-    while (into.partial()) {
-      pfd.revents = 0;
-      int m = poll(&pfd, 1, kEscapeDelayMs);
-      if (m < 0 && errno == EINTR) continue;
-      if (m <= 0) {
-        into.on_escape_delay();
-        break;
-      }
+    // A sequence left half read by an earlier call goes on waiting below; otherwise wait
+    // for the terminal as asked.
+    if (!into.partial() || into.has_key()) {
+      int n = poll(&pfd, 1, timeout_ms);
+      if (n < 0) return false;
+      if (n == 0) return true;
       read_available(into);
+    }
+    // The rest of a sequence, or the digit after a lone Esc; keys already decoded are
+    // handed out first, so that nothing typed before the Esc waits for it.
+    while (!into.has_key()) {
+      int wait = into.pending_wait_ms();
+      if (wait == 0) break;
+      pfd.revents = 0;
+      int m = poll(&pfd, 1, wait);
+      if (m < 0 && errno == EINTR) continue;
+      if (m <= 0)
+        into.on_escape_delay();
+      else
+        read_available(into);
     }
     return true;
   }

@@ -126,8 +126,8 @@ TEST_F(HelpTerminalTest, FromTheShellHelpAndBackThenColoursAndBackInTheNewColour
   t.keys("Enter");
   ASSERT_TRUE(t.wait_for("IL LINGUAGGIO DAVO")) << t.screen();
   t.keys("PageDown");
-  t.keys("Escape");
-  ASSERT_TRUE(t.wait_gone("IL LINGUAGGIO DAVO")) << t.screen();
+  t.keys("Escape");  // a lone Esc counts once the wait for a digit after it is over
+  ASSERT_TRUE(t.wait_for("Processore dei comandi")) << t.screen();
   t.keys("Escape");
   ASSERT_TRUE(t.wait_gone("Processore dei comandi")) << t.screen();
   std::this_thread::sleep_for(std::chrono::milliseconds(300));

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 
 #include "tests/tmux_session.h"
 
@@ -117,7 +118,8 @@ TEST_F(LoeTerminalTest, FromTheMenuToAProgramThatRuns) {
   if (fs::exists(kBuild / "bin" / "DAVO2HLP")) {
     t.keys("S-F10");
     ASSERT_TRUE(t.wait_for("Processore dei comandi")) << t.screen();
-    t.keys("Escape");
+    t.keys("Escape");  // a lone Esc: it counts once the wait for a digit after it is over
+    ASSERT_TRUE(t.wait_gone("Processore dei comandi")) << t.screen();
     ASSERT_TRUE(t.wait_for("F1 Esp. Templat")) << t.screen();
     EXPECT_NE(t.screen().find("    PRINT(I)"), std::string::npos) << t.screen();
   }
@@ -242,4 +244,27 @@ TEST_F(LoeTerminalTest, AProcedureALoopAnIfAndACase) {
   EXPECT_EQ(out, "PICCOLO 2 \nUNO\nPICCOLO 4 \nALTRO\nGRANDE 6 \nALTRO\n");
 }
 
+}  // namespace
+
+// Terminals that keep F1 and F10 for themselves: Esc and then a digit, typed one after the
+// other or together as Alt+digit, is F1..F10 in the editor (Esc 1 opens the template menu,
+// Alt+0 leaves as F10 does); a lone Esc is still the Esc key.
+namespace {
+TEST_F(LoeTerminalTest, EscThenADigitStandsForAFunctionKey) {
+  Tmux t(dir_);
+  start_new_program(t);
+  if (IsSkipped() || HasFatalFailure()) return;
+  phrase(t, "nome", "TASTI");
+  ASSERT_TRUE(t.wait_for("PROGRAM TASTI")) << t.screen();
+  for (int i = 0; i < 3; ++i) t.keys("Down");  // "  {istruzione}"
+  t.keys("Escape");
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  t.keys("1");
+  ASSERT_TRUE(t.wait_for("PerOgni Mentre")) << t.screen();
+  t.keys("Escape");  // a lone Esc leaves the template menu
+  ASSERT_TRUE(t.wait_gone("PerOgni Mentre")) << t.screen();
+  EXPECT_NE(t.screen().find("  {istruzione}"), std::string::npos) << t.screen();  // no "1" typed
+  t.keys("M-0");
+  ASSERT_TRUE(t.wait_for("Lavoro:")) << t.screen();
+}
 }  // namespace
