@@ -255,7 +255,7 @@ TEST(IoRecordFile, WholeProgramIsExact) {
   ASSERT_EQ(r.outcome.kind, CompileOutcome::Written) << r.report;
   const std::string header =
       "MACHINE$=\"PCIBM\":DEF FNFRC(X)=-(X>=0)*(X-INT(X))-(X<0)*(X-1-INT(X))"
-      ":DEF FNASN(X)=ATN(X/SQR(1-X*X)):DEF FNACS(X)=2*ATN(1)-FNASN(X)";
+      ":DEF FNASN(X)=2*ATN(X/(1+SQR(1-X*X))):DEF FNACS(X)=2*ATN(1)-FNASN(X)";
   EXPECT_EQ(r.basic,
             "0CLEAR ,,2048:ON ERROR GOTO 11\r\n"
             "1" + header + "\r\n"

@@ -13,10 +13,12 @@ namespace compiler {
 namespace {
 
 // The definitions of the three preset functions FRC(, ASN( and ACS( ride on the header line so
-// that they exist before any statement can use them.
+// that they exist before any statement can use them. The arc sine goes through the half
+// angle, ASN(X)=2*ATN(X/(1+SQR(1-X*X))): its divisor is at least 1 on the whole range -1..1,
+// where ATN(X/SQR(1-X*X)) divides by zero at both ends.
 const char kProgramHeader[] =
     "MACHINE$=\"PCIBM\":DEF FNFRC(X)=-(X>=0)*(X-INT(X))-(X<0)*(X-1-INT(X))"
-    ":DEF FNASN(X)=ATN(X/SQR(1-X*X)):DEF FNACS(X)=2*ATN(1)-FNASN(X)";
+    ":DEF FNASN(X)=2*ATN(X/(1+SQR(1-X*X))):DEF FNACS(X)=2*ATN(1)-FNASN(X)";
 
 // 1-based substring from..to of the current statement (empty when the range is empty).
 std::string columns(const CompilerState& s, int from, int to) {

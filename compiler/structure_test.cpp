@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "compiler/control_test_fixture.h"
 #include "compiler/translation_test_support.h"
 
 namespace compiler {
@@ -149,6 +150,26 @@ INSTANTIATE_TEST_SUITE_P(
                 "9I=I+1:IF (I<=3 AND 1>=0) OR (I>=3 AND 1<0) GOTO 7", "10SYSTEM"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+
+// The preset ASN and ACS of the header line, run in the interpreter over their whole range:
+// at -1 and 1 as well, where ATN(X/SQR(1-X*X)) stopped the program with error 11.
+TEST(ProgramHeaderRun, ArcSineAndArcCosineFromMinusOneToOne) {
+  if (!loop_testing::interpreter_available()) GTEST_SKIP() << "pcbasic is not installed";
+  const TestCompile r = compile_for_test(lines(
+      {"PROGRAM ARCHI", "BEGIN", "FOR X=(-1,-.5,0,.5,1) DO",
+       "USING(\"##.# ####.### ####.###\";X;ASN(X)*180/\xE3;ACS(X)*180/\xE3)", "END FOR",
+       "PRINT(ASN(1)*2;ACS(-1);ACS(1))", "END PROGRAM"}));
+  ASSERT_EQ(errors_of(r), "");
+  const std::optional<std::string> out = loop_testing::run_in_interpreter(r.basic);
+  ASSERT_TRUE(out.has_value());
+  EXPECT_EQ(*out,
+            "-1.0  -90.000  180.000\n"
+            "-0.5  -30.000  120.000\n"
+            " 0.0    0.000   90.000\n"
+            " 0.5   30.000   60.000\n"
+            " 1.0   90.000    0.000\n"
+            " 3.141593  3.141593  0 \n");
+}
 
 // --- compile errors ---------------------------------------------------------------------
 
