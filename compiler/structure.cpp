@@ -4,6 +4,8 @@
 // the main BEGIN, and the EXCEPTION block becomes the program's ON ERROR handler.
 #include "compiler/structure.h"
 
+#include <algorithm>
+
 #include "compiler/errors.h"
 #include "compiler/layout.h"
 #include "compiler/lexical.h"
@@ -49,6 +51,59 @@ bool is_constant_name(const CompilerState& s, const std::string& name) {
   for (int k = 1; k <= s.const_count; ++k)
     if (s.consts[k].name == name) return true;
   return false;
+}
+
+// "Table full or parameters that do not match": also a FORWARD procedure defined with
+// other parameters than its declaration.
+constexpr int kErrorParameters = 3;
+
+// The parameter lists of the header whose "(" stands at column open into proc: list 1 the
+// inputs, list 0 the outputs (after "->"); empty parts are skipped. False after error 5 for
+// an output that is a function or a parameter that is a constant.
+bool read_parameter_lists(CompilerState& s, int open, Procedure& proc) {
+  split_parts(s, open + 1, length(s) - 1);
+  int list = 1;
+  for (int k = 0; k <= s.last_part; ++k) {
+    const std::string& part = s.parts[k];
+    if (!part.empty()) {
+      const bool function_param =
+          part.size() >= 3 && part.compare(0, 2, "FN") == 0 && part.back() == ')';
+      if (function_param && list == 0) {
+        report_error(s, 5);
+        return false;
+      }
+      if (is_constant_name(s, part)) {
+        report_error(s, 5);
+        return false;
+      }
+      if (proc.param_count[list] >= kMaxParams) fatal_runtime(9);
+      proc.params[list][proc.param_count[list]++] = part;
+    }
+    if (k == s.last_input_part) list = 0;
+  }
+  return true;
+}
+
+// Where the lists of a definition differ from those of its FORWARD declaration, place by
+// place, inputs first: "C invece di A", "X di troppo", "manca B".
+std::string parameter_differences(const Procedure& declared, const Procedure& defined) {
+  std::string out;
+  for (int list : {1, 0}) {
+    const int places = std::max(declared.param_count[list], defined.param_count[list]);
+    for (int k = 0; k < places; ++k) {
+      const std::string& d = declared.params[list][k];
+      const std::string& g = defined.params[list][k];
+      if (d == g) continue;
+      if (!out.empty()) out += ", ";
+      if (d.empty())
+        out += g + " di troppo";
+      else if (g.empty())
+        out += "manca " + d;
+      else
+        out += g + " invece di " + d;
+    }
+  }
+  return out;
 }
 
 }  // namespace
@@ -156,12 +211,19 @@ void translate_procedure(CompilerState& s) {
   }
   s.block_open = true;
 
-  // The definition of a procedure declared FORWARD: the declaration's parameters stay in force.
+  // The definition of a procedure declared FORWARD: the declaration's parameters stay in
+  // force, so a definition may leave its list out or repeat it, but not give another one,
+  // whose names the body would use while the calls set the declared ones. The procedure is
+  // defined all the same, so that its calls are not also reported as calls of nothing.
   for (int p = 1; p <= s.proc_count; ++p) {
     Procedure& proc = s.procs[p];
     if (proc.start == kForwardMark && (proc.name == name || proc.name == name + "(")) {
       proc.start = s.i;
+      Procedure given;
+      if (has_list && !read_parameter_lists(s, open, given)) return;
       s.rewrite(s.i, ":");
+      if (has_list && (given.params != proc.params || given.param_count != proc.param_count))
+        report_error(s, kErrorParameters, 1, " : " + parameter_differences(proc, given));
       return;
     }
   }
@@ -177,26 +239,7 @@ void translate_procedure(CompilerState& s) {
 
   if (has_list) {
     proc.name += "(";
-    split_parts(s, open + 1, length(s) - 1);
-    int list = 1;
-    for (int k = 0; k <= s.last_part; ++k) {
-      const std::string& part = s.parts[k];
-      if (!part.empty()) {
-        const bool function_param =
-            part.size() >= 3 && part.compare(0, 2, "FN") == 0 && part.back() == ')';
-        if (function_param && list == 0) {
-          report_error(s, 5);
-          return;
-        }
-        if (is_constant_name(s, part)) {
-          report_error(s, 5);
-          return;
-        }
-        if (proc.param_count[list] >= kMaxParams) fatal_runtime(9);
-        proc.params[list][proc.param_count[list]++] = part;
-      }
-      if (k == s.last_input_part) list = 0;
-    }
+    if (!read_parameter_lists(s, open, proc)) return;
   }
   s.rewrite(s.i, ":");
 

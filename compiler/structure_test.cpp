@@ -95,12 +95,13 @@ INSTANTIATE_TEST_SUITE_P(
                9,
                {"1" + H + ":GOTO 7", "2:", "3:", "4:", "5B=FNF(2)", "6RETURN", "7:",
                 "8DEF FNF(X)=X*3:GOSUB 5:R=B:", "9SYSTEM"}},
-        Golden{"ForwardDefinitionListIgnored",
-               {"PROGRAM F", "PROCEDURE DOPPIO(X->Y)", "FORWARD", "PROCEDURE DOPPIO(Q->W)",
-                "Y=2*X", "END PROCEDURE", "BEGIN", "DOPPIO(4->Z)", "END PROGRAM"},
+        // A declaration without a list and a definition with an empty one: the same lists.
+        Golden{"ForwardWithoutListDefinedWithEmptyList",
+               {"PROGRAM F", "PROCEDURE P", "FORWARD", "PROCEDURE P()", "X=1", "END PROCEDURE",
+                "BEGIN", "P", "END PROGRAM"},
                9,
-               {"1" + H + ":GOTO 7", "2:", "3:", "4:", "5Y=2*X", "6RETURN", "7:",
-                "8X=4:GOSUB 5:Z=Y:", "9SYSTEM"}},
+               {"1" + H + ":GOTO 7", "2:", "3:", "4:", "5X=1", "6RETURN", "7:", "8GOSUB 5:",
+                "9SYSTEM"}},
         // Declared FORWARD, never defined and never called: nothing refers to it.
         Golden{"ForwardNeverDefinedNorCalled",
                {"PROGRAM F", "PROCEDURE P(X)", "FORWARD", "BEGIN", "END PROGRAM"}, 5,
@@ -169,6 +170,20 @@ TEST(ProgramHeaderRun, ArcSineAndArcCosineFromMinusOneToOne) {
             " 0.5   30.000   60.000\n"
             " 1.0   90.000    0.000\n"
             " 3.141593  3.141593  0 \n");
+}
+
+// A FORWARD definition that repeats the declared list, and one that leaves it out, run
+// with the values of the call: the body sees the parameters the call sets.
+TEST(ForwardRun, DefinitionsWithTheDeclaredListOrNoneRunWithTheCallsValues) {
+  if (!loop_testing::interpreter_available()) GTEST_SKIP() << "pcbasic is not installed";
+  const TestCompile r = compile_for_test(lines(
+      {"PROGRAM F", "PROCEDURE P(A->B)", "FORWARD", "PROCEDURE Q(A->B)", "FORWARD",
+       "PROCEDURE P(A->B)", "B=A*2", "END PROCEDURE", "PROCEDURE Q", "B=A+1", "END PROCEDURE",
+       "BEGIN", "P(3->Z)", "Q(Z->W)", "PRINT(Z;W)", "END PROGRAM"}));
+  ASSERT_EQ(errors_of(r), "");
+  const std::optional<std::string> out = loop_testing::run_in_interpreter(r.basic);
+  ASSERT_TRUE(out.has_value());
+  EXPECT_EQ(*out, " 6  7 \n");
 }
 
 // --- compile errors ---------------------------------------------------------------------
@@ -289,6 +304,26 @@ INSTANTIATE_TEST_SUITE_P(
                   {"PROGRAM A", "BEGIN", "EXCEPTION", "END PROGRAM"}, {{3, "EXCEPTION", 9}}},
         ErrorCase{"SecondBegin",
                   {"PROGRAM A", "BEGIN", "BEGIN", "END PROGRAM"}, {{3, "BEGIN", 5}}},
+        // A definition that gives other parameters than its FORWARD declaration: its body
+        // would use names the calls never set. Error 3 on the definition, the detail naming
+        // the differences place by place (inputs, then outputs); the procedure counts as
+        // defined, so its calls are not reported too.
+        ErrorCase{"ForwardDefinitionWithOtherNames",
+                  {"PROGRAM F", "PROCEDURE P(A->B)", "FORWARD", "PROCEDURE P(C->D)", "D=C*2",
+                   "END PROCEDURE", "BEGIN", "P(3->Z)", "PRINT(Z)", "END PROGRAM"},
+                  {{4, "PROCEDURE P(C->D)", 3, 1, " : C invece di A, D invece di B"}}},
+        ErrorCase{"ForwardDefinitionMovesAParameter",
+                  {"PROGRAM F", "PROCEDURE P(A,B->C)", "FORWARD", "PROCEDURE P(A->B,C)",
+                   "END PROCEDURE", "BEGIN", "P(1,2->X)", "END PROGRAM"},
+                  {{4, "PROCEDURE P(A->B,C)", 3, 1, " : manca B, B invece di C, C di troppo"}}},
+        ErrorCase{"ForwardWithoutListDefinedWithOne",
+                  {"PROGRAM F", "PROCEDURE P", "FORWARD", "PROCEDURE P(X)", "END PROCEDURE",
+                   "BEGIN", "P", "END PROGRAM"},
+                  {{4, "PROCEDURE P(X)", 3, 1, " : X di troppo"}}},
+        ErrorCase{"ForwardDefinitionWithAnEmptyList",
+                  {"PROGRAM F", "PROCEDURE P(X->Y)", "FORWARD", "PROCEDURE P()", "END PROCEDURE",
+                   "BEGIN", "END PROGRAM"},
+                  {{4, "PROCEDURE P()", 3, 1, " : manca X, manca Y"}}},
         // A FORWARD procedure that is called but never defined has no line to jump to.
         ErrorCase{"ForwardNeverDefined",
                   {"PROGRAM A", "PROCEDURE P(X)", "FORWARD", "BEGIN", "Y=1", "P(Y)",
