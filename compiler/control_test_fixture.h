@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "compiler/compile_for_test.h"
 #include "compiler/compile_host.h"
 #include "compiler/compiler_state.h"
 #include "compiler/control.h"
@@ -204,6 +205,15 @@ inline std::optional<std::string> run_in_interpreter(const std::string& bas,
   std::error_code ignored;
   fs::remove_all(dir, ignored);
   return result;
+}
+
+// What a DAVO program (its source text) prints when it is compiled and run in the
+// interpreter; the compile report instead when no program is written.
+inline std::string compile_and_run(const std::string& source,
+                                   const std::vector<std::string>& input = {}) {
+  const TestCompile r = compile_for_test(source);
+  if (r.outcome.kind != CompileOutcome::Written) return "no program written:\n" + r.report;
+  return run_in_interpreter(r.basic, input).value_or("<the interpreter gave nothing back>");
 }
 
 }  // namespace compiler::loop_testing

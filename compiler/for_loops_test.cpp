@@ -290,6 +290,7 @@ TEST_F(ForLoopsTest, ThirtyPendingExitsAreAcceptedNotMore) {
 namespace compiler::testing {
 namespace {
 
+using loop_testing::compile_and_run;
 using loop_testing::interpreter_available;
 using loop_testing::run_in_interpreter;
 
@@ -430,25 +431,19 @@ TEST(ForLoopsRun, LoopsRunInTheInterpreter) {
 // which goes on with its next value: three lines, not one.
 TEST(ForLoopsRun, ListInAProcedureLeavesTheCallersListAlone) {
   if (!interpreter_available()) GTEST_SKIP() << "pcbasic is not installed";
-  const TestCompile r = compile_for_test(lines(kListCallingAList));
-  ASSERT_EQ(errors_of(r), "");
-  const std::optional<std::string> out = run_in_interpreter(r.basic);
-  ASSERT_TRUE(out.has_value());
-  EXPECT_EQ(*out, "X 1 : 10  20 \nX 2 : 10  20 \nX 3 : 10  20 \n");
+  EXPECT_EQ(compile_and_run(lines(kListCallingAList)),
+            "X 1 : 10  20 \nX 2 : 10  20 \nX 3 : 10  20 \n");
 }
 
 // A program's own ZT%, ZU% and array ZT are other variables than the lists' arrays: setting
 // them inside a value-list loop leaves the loop its values and its count.
 TEST(ForLoopsRun, ProgramVariablesNamedZtDoNotTouchTheLists) {
   if (!interpreter_available()) GTEST_SKIP() << "pcbasic is not installed";
-  const TestCompile r = compile_for_test(lines({
-      "PROGRAM N", "DIM ZT[10]", "BEGIN", "ZT%=7",
-      "FOR X=(1,2,3) DO", "ZT[1]=99", "ZT%=9", "ZU%=4", "PRINT(X;)", "END FOR",
-      "PRINT", "PRINT(ZT%;ZT[1])", "END PROGRAM"}));
-  ASSERT_EQ(errors_of(r), "");
-  const std::optional<std::string> out = run_in_interpreter(r.basic);
-  ASSERT_TRUE(out.has_value());
-  EXPECT_EQ(*out, " 1  2  3 \n 9  99 \n");
+  EXPECT_EQ(compile_and_run(lines({"PROGRAM N", "DIM ZT[10]", "BEGIN", "ZT%=7",
+                                   "FOR X=(1,2,3) DO", "ZT[1]=99", "ZT%=9", "ZU%=4",
+                                   "PRINT(X;)", "END FOR", "PRINT", "PRINT(ZT%;ZT[1])",
+                                   "END PROGRAM"})),
+            " 1  2  3 \n 9  99 \n");
 }
 
 // A value list left by EXIT starts again at its first value when its FOR line runs again;

@@ -156,14 +156,10 @@ INSTANTIATE_TEST_SUITE_P(
 // at -1 and 1 as well, where ATN(X/SQR(1-X*X)) stopped the program with error 11.
 TEST(ProgramHeaderRun, ArcSineAndArcCosineFromMinusOneToOne) {
   if (!loop_testing::interpreter_available()) GTEST_SKIP() << "pcbasic is not installed";
-  const TestCompile r = compile_for_test(lines(
-      {"PROGRAM ARCHI", "BEGIN", "FOR X=(-1,-.5,0,.5,1) DO",
-       "USING(\"##.# ####.### ####.###\";X;ASN(X)*180/\xE3;ACS(X)*180/\xE3)", "END FOR",
-       "PRINT(ASN(1)*2;ACS(-1);ACS(1))", "END PROGRAM"}));
-  ASSERT_EQ(errors_of(r), "");
-  const std::optional<std::string> out = loop_testing::run_in_interpreter(r.basic);
-  ASSERT_TRUE(out.has_value());
-  EXPECT_EQ(*out,
+  EXPECT_EQ(loop_testing::compile_and_run(lines(
+                {"PROGRAM ARCHI", "BEGIN", "FOR X=(-1,-.5,0,.5,1) DO",
+                 "USING(\"##.# ####.### ####.###\";X;ASN(X)*180/\xE3;ACS(X)*180/\xE3)",
+                 "END FOR", "PRINT(ASN(1)*2;ACS(-1);ACS(1))", "END PROGRAM"})),
             "-1.0  -90.000  180.000\n"
             "-0.5  -30.000  120.000\n"
             " 0.0    0.000   90.000\n"
@@ -176,14 +172,11 @@ TEST(ProgramHeaderRun, ArcSineAndArcCosineFromMinusOneToOne) {
 // with the values of the call: the body sees the parameters the call sets.
 TEST(ForwardRun, DefinitionsWithTheDeclaredListOrNoneRunWithTheCallsValues) {
   if (!loop_testing::interpreter_available()) GTEST_SKIP() << "pcbasic is not installed";
-  const TestCompile r = compile_for_test(lines(
-      {"PROGRAM F", "PROCEDURE P(A->B)", "FORWARD", "PROCEDURE Q(A->B)", "FORWARD",
-       "PROCEDURE P(A->B)", "B=A*2", "END PROCEDURE", "PROCEDURE Q", "B=A+1", "END PROCEDURE",
-       "BEGIN", "P(3->Z)", "Q(Z->W)", "PRINT(Z;W)", "END PROGRAM"}));
-  ASSERT_EQ(errors_of(r), "");
-  const std::optional<std::string> out = loop_testing::run_in_interpreter(r.basic);
-  ASSERT_TRUE(out.has_value());
-  EXPECT_EQ(*out, " 6  7 \n");
+  EXPECT_EQ(loop_testing::compile_and_run(lines(
+                {"PROGRAM F", "PROCEDURE P(A->B)", "FORWARD", "PROCEDURE Q(A->B)", "FORWARD",
+                 "PROCEDURE P(A->B)", "B=A*2", "END PROCEDURE", "PROCEDURE Q", "B=A+1",
+                 "END PROCEDURE", "BEGIN", "P(3->Z)", "Q(Z->W)", "PRINT(Z;W)", "END PROGRAM"})),
+            " 6  7 \n");
 }
 
 // --- compile errors ---------------------------------------------------------------------
