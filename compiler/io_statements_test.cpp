@@ -174,6 +174,11 @@ INSTANTIATE_TEST_SUITE_P(
                 "FIELD(#1,8,Q$)", "LEGGI", "CLOSE(#1)", "OPEN(\"R\",1,\"A.DAT\",8)",
                 "FIELD(#1,8,Q$)", "LEGGI"},
                {{4, "GET #1,1:A$=Q$:"}}},
+        // The file number may be a constant, written as the name in all three statements.
+        Golden{"seek_before_an_open_by_constant",
+               {"CONST F=1", "PROCEDURE LEGGI", "SEEK(#F,1)", "INPUT(#F,A$)", "END PROCEDURE"},
+               {"OPEN(\"R\",F,\"A.DAT\",8)", "FIELD(#F,8,Q$)", "LEGGI"},
+               {{5, "GET #F,1:A$=Q$:"}, {9, "FIELD #F,8 AS Q$"}}},
         // A SEEK after an OPEN keeps that OPEN's layout, whatever a later OPEN declares.
         Golden{"seek_between_two_layouts",
                {},
