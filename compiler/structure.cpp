@@ -57,6 +57,11 @@ bool is_constant_name(const CompilerState& s, const std::string& name) {
 // other parameters than its declaration.
 constexpr int kErrorParameters = 3;
 
+// A function parameter of a header, F(X), stands there as FNF(X) after the statement checks.
+bool is_function_parameter(const std::string& part) {
+  return part.size() >= 3 && part.compare(0, 2, "FN") == 0 && part.back() == ')';
+}
+
 // The parameter lists of the header whose "(" stands at column open into proc: list 1 the
 // inputs, list 0 the outputs (after "->"); empty parts are skipped. False after error 5 for
 // an output that is a function or a parameter that is a constant.
@@ -66,9 +71,7 @@ bool read_parameter_lists(CompilerState& s, int open, Procedure& proc) {
   for (int k = 0; k <= s.last_part; ++k) {
     const std::string& part = s.parts[k];
     if (!part.empty()) {
-      const bool function_param =
-          part.size() >= 3 && part.compare(0, 2, "FN") == 0 && part.back() == ')';
-      if (function_param && list == 0) {
+      if (is_function_parameter(part) && list == 0) {
         report_error(s, 5);
         return false;
       }
@@ -84,6 +87,12 @@ bool read_parameter_lists(CompilerState& s, int open, Procedure& proc) {
   return true;
 }
 
+// A parameter as the header wrote it: a function parameter without the "FN" that the
+// statement checks put in front of it.
+std::string as_written(const std::string& part) {
+  return is_function_parameter(part) ? part.substr(2) : part;
+}
+
 // Where the lists of a definition differ from those of its FORWARD declaration, place by
 // place, inputs first: "C invece di A", "X di troppo", "manca B".
 std::string parameter_differences(const Procedure& declared, const Procedure& defined) {
@@ -91,8 +100,8 @@ std::string parameter_differences(const Procedure& declared, const Procedure& de
   for (int list : {1, 0}) {
     const int places = std::max(declared.param_count[list], defined.param_count[list]);
     for (int k = 0; k < places; ++k) {
-      const std::string& d = declared.params[list][k];
-      const std::string& g = defined.params[list][k];
+      const std::string d = as_written(declared.params[list][k]);
+      const std::string g = as_written(defined.params[list][k]);
       if (d == g) continue;
       if (!out.empty()) out += ", ";
       if (d.empty())

@@ -309,6 +309,11 @@ INSTANTIATE_TEST_SUITE_P(
                   {"PROGRAM F", "PROCEDURE P(A,B->C)", "FORWARD", "PROCEDURE P(A->B,C)",
                    "END PROCEDURE", "BEGIN", "P(1,2->X)", "END PROGRAM"},
                   {{4, "PROCEDURE P(A->B,C)", 3, 1, " : manca B, B invece di C, C di troppo"}}},
+        // A function parameter is named as the header writes it.
+        ErrorCase{"ForwardDefinitionWithAnotherFunction",
+                  {"PROGRAM F", "PROCEDURE T(F(X)->B)", "FORWARD", "PROCEDURE T(G(X)->B)",
+                   "B=G(2)", "END PROCEDURE", "BEGIN", "END PROGRAM"},
+                  {{4, "PROCEDURE T(G(X)->B)", 3, 1, " : G(X) invece di F(X)"}}},
         ErrorCase{"ForwardWithoutListDefinedWithOne",
                   {"PROGRAM F", "PROCEDURE P", "FORWARD", "PROCEDURE P(X)", "END PROCEDURE",
                    "BEGIN", "P", "END PROGRAM"},
