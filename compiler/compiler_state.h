@@ -67,6 +67,7 @@ struct FieldEntry {
 
 struct ForEntry {
   std::array<std::string, 6> f{};  // 0 target, 1 variable, 2 start, 3 limit, 4 step, 5 form
+  std::string list_array;          // a value list's own array, such as ZT.7 (for_loops.cpp)
 };
 
 struct IfLevel {

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "compiler/compile_for_test.h"
 #include "compiler/compile_host.h"
 #include "compiler/compiler_state.h"
 #include "compiler/control.h"
@@ -147,7 +148,8 @@ inline bool interpreter_available() {
 
 // Runs a generated program (its .BAS bytes) in the interpreter without a terminal and gives
 // back what it printed, line ends as "\n"; `input` holds the answers to INPUT, one a line.
-// Every run has its own folder, also for the interpreter's settings.
+// Every run has its own folder, also for the interpreter's settings, and runs in it, so that
+// the files a program makes go there and are removed with it.
 inline std::optional<std::string> run_in_interpreter(const std::string& bas,
                                                      const std::vector<std::string>& input = {}) {
   namespace fs = std::filesystem;
@@ -182,6 +184,7 @@ inline std::optional<std::string> run_in_interpreter(const std::string& bas,
 
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addchdir_np(&actions, dir.c_str());
   posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
   posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
@@ -202,6 +205,15 @@ inline std::optional<std::string> run_in_interpreter(const std::string& bas,
   std::error_code ignored;
   fs::remove_all(dir, ignored);
   return result;
+}
+
+// What a DAVO program (its source text) prints when it is compiled and run in the
+// interpreter; the compile report instead when no program is written.
+inline std::string compile_and_run(const std::string& source,
+                                   const std::vector<std::string>& input = {}) {
+  const TestCompile r = compile_for_test(source);
+  if (r.outcome.kind != CompileOutcome::Written) return "no program written:\n" + r.report;
+  return run_in_interpreter(r.basic, input).value_or("<the interpreter gave nothing back>");
 }
 
 }  // namespace compiler::loop_testing

@@ -31,7 +31,7 @@ std::string basic(const std::vector<std::string>& v) {
 
 const std::string kHeader =
     "1MACHINE$=\"PCIBM\":DEF FNFRC(X)=-(X>=0)*(X-INT(X))-(X<0)*(X-1-INT(X))"
-    ":DEF FNASN(X)=ATN(X/SQR(1-X*X)):DEF FNACS(X)=2*ATN(1)-FNASN(X)";
+    ":DEF FNASN(X)=2*ATN(X/(1+SQR(1-X*X))):DEF FNACS(X)=2*ATN(1)-FNASN(X)";
 
 std::string message(int k) {
   platform::Files files(testing::data_folder(), testing::data_folder());

@@ -1,8 +1,10 @@
 // FOR loops over a range or a value list, END FOR and EXIT.
 // A DAVO FOR loop becomes plain BASIC assignments and jumps: the FOR line sets the control
 // variable, the END FOR line steps it and jumps back, so the test sits at the end and the
-// body always runs once. A value list is stored, at each pass of the FOR line, in the list
-// array of its nesting level (ZT, ZU, ZV) and walked with that level's index (ZT%, ...).
+// body always runs once. A value list is stored, at each pass of the FOR line, in a list
+// array of that FOR statement's own and walked with an index of its own (ZT.7( and ZT.7% for
+// the list at line 7): a procedure called from the loop body may run value lists of its own
+// without moving the caller's.
 // EXIT becomes a GOTO without target, completed by resolve_exits when its loop closes.
 #include "compiler/for_loops.h"
 
@@ -40,6 +42,13 @@ enum { kTarget = 0, kVariable = 1, kStart = 2, kLimit = 3, kStep = 4, kForm = 5 
 const char* list_stem(int list_depth) {
   static const char* const stems[] = {"ZT", "ZU", "ZV"};
   return stems[list_depth - 1];
+}
+
+// The name of the list array and of the index of the value list at statement i: the stem of
+// its depth, "." and the statement's number (ZT.7). BASIC takes a "." inside a name; a DAVO
+// program can read such a name but never assign it, nor declare or index an array by it.
+std::string list_array_name(int list_depth, int i) {
+  return std::string(list_stem(list_depth)) + "." + std::to_string(i);
 }
 
 // The FOR table entry of a new loop at depth d; a loop rejected half-way must not leave
@@ -172,7 +181,7 @@ void translate_for(CompilerState& s) {
   if (v.empty() || a.empty() || b.empty()) report_error(s, kErrorMalformed);
 }
 
-// FOR v=(x1,...,xn) DO   ->   ZT( 1)=x1:...:ZT( n)=xn:ZT%=1:v=ZT(1)
+// FOR v=(x1,...,xn) DO   ->   ZT.i( 1)=x1:...:ZT.i( n)=xn:ZT.i%=1:v=ZT.i(1)   (i: this line)
 // The index is set here, so every pass over the loop starts at the first value.
 void translate_for_list(CompilerState& s) {
   ForEntry* opened = open_for_entry(s);
@@ -187,7 +196,8 @@ void translate_for_list(CompilerState& s) {
     report_error(s, kErrorTooDeep);
     return;
   }
-  const std::string stem = list_stem(s.list_depth);
+  entry.list_array = list_array_name(s.list_depth, s.i);
+  const std::string& stem = entry.list_array;
 
   const std::string st = s.cur();
   const size_t eq = st.find('=', 4);
@@ -245,7 +255,7 @@ void translate_for_list(CompilerState& s) {
 }
 
 // END FOR, counted:    v=v+c:IF (v<=b AND c>=0) OR (v>=b AND c<0) GOTO target
-// END FOR, value list: ZT%=ZT%+1:IF ZT%<= n THEN v=ZT(ZT%):GOTO target
+// END FOR, value list: ZT.i%=ZT.i%+1:IF ZT.i%<= n THEN v=ZT.i(ZT.i%):GOTO target
 void translate_end_for(CompilerState& s) {
   const int d = s.for_depth;
   if (d < 1) {
@@ -267,7 +277,7 @@ void translate_end_for(CompilerState& s) {
       return;
     }
     if (s.list_depth < 1) fatal_runtime(kFatalTable);
-    const std::string z = list_stem(s.list_depth);
+    const std::string& z = e.list_array;
     s.rewrite(s.i, z + "%=" + z + "%+1:IF " + z + "%<=" + e.f[kLimit] + " THEN " + v + "=" +
                        z + "(" + z + "%):GOTO" + e.f[kTarget]);
     --s.for_depth;

@@ -22,8 +22,8 @@ void resolve_exits(CompilerState& s, int loop_id);
 // only when it is already written that way.
 std::string single_number_text(const std::string& literal);
 
-// Longest value list a FOR may carry: the list arrays ZT, ZU, ZV are never dimensioned,
-// so BASIC bounds them at 10.
+// Longest value list a FOR may carry: the list arrays (ZT.7 and the like) are never
+// dimensioned, so BASIC bounds them at 10.
 constexpr int kMaxListValues = 10;
 
 }  // namespace compiler

@@ -79,26 +79,26 @@ TEST_F(ForLoopsTest, ValueListLoop) {
   load({"FOR X=(1,2,3) DO", "PRINT X", "END FOR"}, 6);
   run();
   EXPECT_TRUE(errors().empty());
-  EXPECT_EQ(text(6), "ZT( 1)=1:ZT( 2)=2:ZT( 3)=3:ZT%=1:X=ZT(1)");
-  EXPECT_EQ(text(8), "ZT%=ZT%+1:IF ZT%<= 3 THEN X=ZT(ZT%):GOTO 7");
+  EXPECT_EQ(text(6), "ZT.6( 1)=1:ZT.6( 2)=2:ZT.6( 3)=3:ZT.6%=1:X=ZT.6(1)");
+  EXPECT_EQ(text(8), "ZT.6%=ZT.6%+1:IF ZT.6%<= 3 THEN X=ZT.6(ZT.6%):GOTO 7");
   EXPECT_EQ(s.fors[1].f[0], " 7");
   EXPECT_EQ(s.fors[1].f[3], " 3");
   EXPECT_EQ(s.list_depth, 0);
   EXPECT_EQ(s.for_depth, 0);
 }
 
-TEST_F(ForLoopsTest, NestedValueListsUseOneArrayPerDepth) {
+TEST_F(ForLoopsTest, NestedValueListsUseArraysOfTheirOwn) {
   load({"FOR A=(1,2) DO", "FOR I=1 TO 2", "FOR B=(-3) DO", "FOR C=(.5,7) DO", "END FOR",
         "END FOR", "END FOR", "END FOR"});
   run();
   EXPECT_TRUE(errors().empty());
-  EXPECT_EQ(text(1), "ZT( 1)=1:ZT( 2)=2:ZT%=1:A=ZT(1)");
-  EXPECT_EQ(text(3), "ZU( 1)=-3:ZU%=1:B=ZU(1)");
-  EXPECT_EQ(text(4), "ZV( 1)=.5:ZV( 2)=7:ZV%=1:C=ZV(1)");
-  EXPECT_EQ(text(5), "ZV%=ZV%+1:IF ZV%<= 2 THEN C=ZV(ZV%):GOTO 5");
-  EXPECT_EQ(text(6), "ZU%=ZU%+1:IF ZU%<= 1 THEN B=ZU(ZU%):GOTO 4");
+  EXPECT_EQ(text(1), "ZT.1( 1)=1:ZT.1( 2)=2:ZT.1%=1:A=ZT.1(1)");
+  EXPECT_EQ(text(3), "ZU.3( 1)=-3:ZU.3%=1:B=ZU.3(1)");
+  EXPECT_EQ(text(4), "ZV.4( 1)=.5:ZV.4( 2)=7:ZV.4%=1:C=ZV.4(1)");
+  EXPECT_EQ(text(5), "ZV.4%=ZV.4%+1:IF ZV.4%<= 2 THEN C=ZV.4(ZV.4%):GOTO 5");
+  EXPECT_EQ(text(6), "ZU.3%=ZU.3%+1:IF ZU.3%<= 1 THEN B=ZU.3(ZU.3%):GOTO 4");
   EXPECT_EQ(text(7), "I=I+1:IF (I<=2 AND 1>=0) OR (I>=2 AND 1<0) GOTO 3");
-  EXPECT_EQ(text(8), "ZT%=ZT%+1:IF ZT%<= 2 THEN A=ZT(ZT%):GOTO 2");
+  EXPECT_EQ(text(8), "ZT.1%=ZT.1%+1:IF ZT.1%<= 2 THEN A=ZT.1(ZT.1%):GOTO 2");
 }
 
 TEST_F(ForLoopsTest, FourthNestedValueListIsRefused) {
@@ -115,10 +115,10 @@ TEST_F(ForLoopsTest, EndForOfARefusedFourthListClosesIt) {
         "END FOR", "END FOR", "FOR E=(5,6) DO", "END FOR"});
   EXPECT_NO_THROW(run());
   EXPECT_EQ(errors(), (Errors{{4, 9, 1}}));
-  EXPECT_EQ(text(6), "ZV%=ZV%+1:IF ZV%<= 1 THEN C=ZV(ZV%):GOTO 4");
-  EXPECT_EQ(text(7), "ZU%=ZU%+1:IF ZU%<= 1 THEN B=ZU(ZU%):GOTO 3");
-  EXPECT_EQ(text(8), "ZT%=ZT%+1:IF ZT%<= 1 THEN A=ZT(ZT%):GOTO 2");
-  EXPECT_EQ(text(9), "ZT( 1)=5:ZT( 2)=6:ZT%=1:E=ZT(1)");
+  EXPECT_EQ(text(6), "ZV.3%=ZV.3%+1:IF ZV.3%<= 1 THEN C=ZV.3(ZV.3%):GOTO 4");
+  EXPECT_EQ(text(7), "ZU.2%=ZU.2%+1:IF ZU.2%<= 1 THEN B=ZU.2(ZU.2%):GOTO 3");
+  EXPECT_EQ(text(8), "ZT.1%=ZT.1%+1:IF ZT.1%<= 1 THEN A=ZT.1(ZT.1%):GOTO 2");
+  EXPECT_EQ(text(9), "ZT.9( 1)=5:ZT.9( 2)=6:ZT.9%=1:E=ZT.9(1)");
   EXPECT_EQ(s.for_depth, 0);
   EXPECT_EQ(s.list_depth, 0);
 }
@@ -128,8 +128,8 @@ TEST_F(ForLoopsTest, MalformedListLoopGivesBackItsLevel) {
   load({"FOR X DO", "END FOR", "FOR Y=(1,2) DO", "END FOR"});
   run();
   EXPECT_EQ(errors(), (Errors{{1, 5, 1}}));
-  EXPECT_EQ(text(3), "ZT( 1)=1:ZT( 2)=2:ZT%=1:Y=ZT(1)");
-  EXPECT_EQ(text(4), "ZT%=ZT%+1:IF ZT%<= 2 THEN Y=ZT(ZT%):GOTO 4");
+  EXPECT_EQ(text(3), "ZT.3( 1)=1:ZT.3( 2)=2:ZT.3%=1:Y=ZT.3(1)");
+  EXPECT_EQ(text(4), "ZT.3%=ZT.3%+1:IF ZT.3%<= 2 THEN Y=ZT.3(ZT.3%):GOTO 4");
   EXPECT_EQ(s.list_depth, 0);
 }
 
@@ -149,7 +149,7 @@ TEST_F(ForLoopsTest, ValuesMustBeWrittenAsBasicPrintsThem) {
     run();
     if (c.accepted) {
       EXPECT_TRUE(errors().empty()) << c.value;
-      EXPECT_EQ(text(1), "ZT( 1)=1:ZT( 2)=" + c.value + ":ZT( 3)=3:ZT%=1:X=ZT(1)");
+      EXPECT_EQ(text(1), "ZT.1( 1)=1:ZT.1( 2)=" + c.value + ":ZT.1( 3)=3:ZT.1%=1:X=ZT.1(1)");
     } else {
       EXPECT_EQ(error_numbers(), std::vector<int>{5}) << c.value;
     }
@@ -177,8 +177,9 @@ TEST_F(ForLoopsTest, ValueListHoldsAtMostTenValues) {
   run();
   EXPECT_EQ(errors(), (Errors{{2, 9, 1}}));
   std::string stored;
-  for (int k = 1; k <= 10; ++k) stored += "ZT( " + std::to_string(k) + ")=" + std::to_string(k) + ":";
-  EXPECT_EQ(text(1), stored + "ZT%=1:X=ZT(1)");
+  for (int k = 1; k <= 10; ++k)
+    stored += "ZT.1( " + std::to_string(k) + ")=" + std::to_string(k) + ":";
+  EXPECT_EQ(text(1), stored + "ZT.1%=1:X=ZT.1(1)");
   EXPECT_EQ(s.fors[1].f[3], " 10");
 }
 
@@ -289,6 +290,7 @@ TEST_F(ForLoopsTest, ThirtyPendingExitsAreAcceptedNotMore) {
 namespace compiler::testing {
 namespace {
 
+using loop_testing::compile_and_run;
 using loop_testing::interpreter_available;
 using loop_testing::run_in_interpreter;
 
@@ -300,8 +302,42 @@ TEST(ForLoopsGolden, CountedLoopAndValueListInAProgram) {
   EXPECT_EQ(r.basic, bas(13, {"1" + kProgramHeader, "2:", "3A=1", "4B=2", "5C=3", "6I=1",
                               "7IF I>5 GOTO 10", "8PRINT I",
                               "9I=I+1:IF (I<=10 AND 1>=0) OR (I>=10 AND 1<0) GOTO 7",
-                              "10ZT( 1)=1:ZT( 2)=2:ZT( 3)=3:ZT%=1:X=ZT(1)", "11PRINT X",
-                              "12ZT%=ZT%+1:IF ZT%<= 3 THEN X=ZT(ZT%):GOTO 11", "13SYSTEM"}));
+                              "10ZT.10( 1)=1:ZT.10( 2)=2:ZT.10( 3)=3:ZT.10%=1:X=ZT.10(1)",
+                              "11PRINT X",
+                              "12ZT.10%=ZT.10%+1:IF ZT.10%<= 3 THEN X=ZT.10(ZT.10%):GOTO 11",
+                              "13SYSTEM"}));
+}
+
+// The case: a value list in a procedure called from a value list of the caller.
+const std::vector<std::string> kListCallingAList = {
+    "PROGRAM LISTE", "PROCEDURE P", "FOR Y=(10,20) DO", "PRINT(Y;)", "END FOR", "END PROCEDURE",
+    "BEGIN", "FOR X=(1,2,3) DO", "PRINT(\"X\";X;\":\";)", "P", "PRINT", "END FOR", "END PROGRAM"};
+
+// Every value-list FOR has an array and an index of its own, named after its line: the
+// procedure's list (line 3) and the caller's (line 8) share nothing.
+TEST(ForLoopsGolden, EachValueListHasArraysOfItsOwn) {
+  const TestCompile r = compile_for_test(lines(kListCallingAList));
+  EXPECT_EQ(errors_of(r), "");
+  EXPECT_EQ(r.basic, bas(13, {"1" + kProgramHeader + ":GOTO 7", "2:",
+                              "3ZT.3( 1)=10:ZT.3( 2)=20:ZT.3%=1:Y=ZT.3(1)", "4PRINT Y;",
+                              "5ZT.3%=ZT.3%+1:IF ZT.3%<= 2 THEN Y=ZT.3(ZT.3%):GOTO 4", "6RETURN",
+                              "7:", "8ZT.8( 1)=1:ZT.8( 2)=2:ZT.8( 3)=3:ZT.8%=1:X=ZT.8(1)",
+                              "9PRINT \"X\";X;\":\";", "10GOSUB 3:", "11PRINT",
+                              "12ZT.8%=ZT.8%+1:IF ZT.8%<= 3 THEN X=ZT.8(ZT.8%):GOTO 9",
+                              "13SYSTEM"}));
+}
+
+// The names of the list arrays hold a ".", which BASIC takes in a name and DAVO does not:
+// a program may not assign them, read them into anything, or declare or index such an array.
+TEST(ForLoopsErrors, ListArrayNamesCannotBeWrittenByAProgram) {
+  const TestCompile r = compile_for_test(lines({"PROGRAM N", "DIM ZT.3[3]", "BEGIN", "ZT.3%=1",
+                                                "ZT.3=1", "INPUT(ZT.3%)", "A=ZT.3(1)",
+                                                "FOR ZT.3%=1 TO 2", "END FOR", "END PROGRAM"}));
+  EXPECT_EQ(errors_of(r), error_report(2, "DIM ZT.3[3]", 1, 7) + error_report(4, "ZT.3%=1", 5) +
+                              error_report(5, "ZT.3=1", 5) + error_report(6, "INPUT(ZT.3%)", 5) +
+                              error_report(7, "A=ZT.3(1)", 14, 1, " : ZT.3(") +
+                              error_report(8, "FOR ZT.3%=1 TO 2", 13, 5));
+  EXPECT_EQ(r.basic, "");
 }
 
 // EXITS=1 only begins with the letters of EXIT: it is an assignment.
@@ -389,6 +425,25 @@ TEST(ForLoopsRun, LoopsRunInTheInterpreter) {
             " 111 \n 112 \n 121 \n 122 \n 211 \n 212 \n 221 \n 222 \n"
             " 55 \n"
             " 1 \n 2 \n 3 \n 4 \n");
+}
+
+// A procedure's value list runs to its end at every call without moving the caller's list,
+// which goes on with its next value: three lines, not one.
+TEST(ForLoopsRun, ListInAProcedureLeavesTheCallersListAlone) {
+  if (!interpreter_available()) GTEST_SKIP() << "pcbasic is not installed";
+  EXPECT_EQ(compile_and_run(lines(kListCallingAList)),
+            "X 1 : 10  20 \nX 2 : 10  20 \nX 3 : 10  20 \n");
+}
+
+// A program's own ZT%, ZU% and array ZT are other variables than the lists' arrays: setting
+// them inside a value-list loop leaves the loop its values and its count.
+TEST(ForLoopsRun, ProgramVariablesNamedZtDoNotTouchTheLists) {
+  if (!interpreter_available()) GTEST_SKIP() << "pcbasic is not installed";
+  EXPECT_EQ(compile_and_run(lines({"PROGRAM N", "DIM ZT[10]", "BEGIN", "ZT%=7",
+                                   "FOR X=(1,2,3) DO", "ZT[1]=99", "ZT%=9", "ZU%=4",
+                                   "PRINT(X;)", "END FOR", "PRINT", "PRINT(ZT%;ZT[1])",
+                                   "END PROGRAM"})),
+            " 1  2  3 \n 9  99 \n");
 }
 
 // A value list left by EXIT starts again at its first value when its FOR line runs again;

@@ -5,11 +5,15 @@
 //
 // Design notes. Every check failure is error 5 and ends the statement with whatever was
 // written so far. The record layouts seen at each record-file OPEN live in the FIELD table,
-// so that a later SEEK can turn a PRINT or INPUT into field assignments and one PUT or GET.
+// so that a later SEEK can turn a PRINT or INPUT into field assignments and one PUT or GET;
+// a SEEK that comes before every OPEN of its file (in a procedure, the file being opened in
+// the main body) looks ahead for the layout.
 // The type of a record value is taken from its name's suffix when it is a variable or a
 // function call (so N$(I) is a string even though it ends with ")"), a value ending in a
 // quote is a string literal, and anything else goes by its last character.
 #include "compiler/io_statements.h"
+
+#include <optional>
 
 #include "compiler/errors.h"
 #include "compiler/lexical.h"
@@ -61,29 +65,68 @@ const FieldEntry* find_field(const CompilerState& s, const std::string& file) {
   return nullptr;
 }
 
+// The record layout of the FIELD statement s.i that follows the OPEN of file number `file`
+// (the OPEN's part, without "#"); false when the statement is not well formed. Leaves the
+// FIELD statement's parts in s.parts.
+bool read_layout(CompilerState& s, const std::string& file, FieldEntry& e) {
+  split_statement_list(s, 6);
+  if (s.parts[0] != "#" + file) return false;
+  if (s.last_part % 2 != 0) return false;
+  for (int k = 2; k <= s.last_part; k += 2) {
+    NameInfo n = analyse_name(s.parts[k]);
+    if (!n.valid || n.suffix != '$') return false;
+  }
+  if (!closed(s)) return false;
+  if (s.last_part / 2 > kMaxRecordFields) return false;
+  e = FieldEntry{};
+  e.file = s.parts[0];
+  for (int k = 1; k <= s.last_part; k += 2) e.vars[++e.count] = s.parts[k + 1];
+  return true;
+}
+
+bool same_layout(const FieldEntry& a, const FieldEntry& b) {
+  return a.count == b.count && a.vars == b.vars;
+}
+
 // Translates the FIELD statement that follows a record-file OPEN; s.i is already on it and
 // the reported statement is still the OPEN's. `file` is the OPEN's file number part.
 void translate_field(CompilerState& s, const std::string& file) {
-  split_statement_list(s, 6);
-  if (s.parts[0] != "#" + file) return report_error(s, kNotWellFormed);
-  if (s.last_part % 2 != 0) return report_error(s, kNotWellFormed);
-  for (int k = 2; k <= s.last_part; k += 2) {
-    NameInfo n = analyse_name(s.parts[k]);
-    if (!n.valid || n.suffix != '$') return report_error(s, kNotWellFormed);
-  }
-  if (!closed(s)) return report_error(s, kNotWellFormed);
-  const int vars = s.last_part / 2;
-  if (vars > kMaxRecordFields) return report_error(s, kNotWellFormed);
+  FieldEntry layout;
+  if (!read_layout(s, file, layout)) return report_error(s, kNotWellFormed);
   if (s.field_last + 1 >= kMaxFieldFiles) fatal_runtime(9);
-  FieldEntry& e = s.fields[++s.field_last];
-  e = FieldEntry{};
-  e.file = s.parts[0];
+  s.fields[++s.field_last] = layout;
   std::string out = "FIELD " + s.parts[0];
-  for (int k = 1; k <= s.last_part; k += 2) {
-    e.vars[++e.count] = s.parts[k + 1];
-    out += "," + s.parts[k] + " AS " + s.parts[k + 1];
-  }
+  for (int k = 1; k <= s.last_part; k += 2) out += "," + s.parts[k] + " AS " + s.parts[k + 1];
   s.rewrite(s.i, out);
+}
+
+// The layout for a SEEK on `file` when no record-file OPEN of it comes before the SEEK in
+// the text. Procedures stand before the main body, so a program that opens its file in the
+// main body reads and writes it in procedures written earlier: their SEEKs take the layout of
+// the first OPEN of that file number that follows. When the OPENs that follow give the file
+// different layouts, no guess is made (nullopt, as when there is no OPEN at all). The
+// statements are read as they stand, not yet translated; nothing is recorded or reported.
+std::optional<FieldEntry> layout_ahead(CompilerState& s, const std::string& file) {
+  const int seek = s.i;
+  std::optional<FieldEntry> found;
+  bool differ = false;
+  for (int k = seek + 1; k < s.n && k < kMaxStatements && !differ; ++k) {
+    if (!starts_with(s.src[k], "OPEN(") || !starts_with(s.src[k + 1], "FIELD(")) continue;
+    s.i = k;
+    split_statement_list(s, 5);
+    if (s.parts[0] != "\"R\"" || s.last_part != 3 || !closed(s)) continue;
+    const std::string opened = s.parts[1];
+    s.i = k + 1;
+    FieldEntry layout;
+    if (!read_layout(s, opened, layout) || layout.file != file) continue;
+    if (!found)
+      found = layout;
+    else
+      differ = !same_layout(*found, layout);
+  }
+  s.i = seek;
+  if (differ) return std::nullopt;
+  return found;
 }
 
 // Runs on a consumed statement the checks the driver runs on every statement after the
@@ -238,13 +281,19 @@ void translate_using(CompilerState& s) {
 
 // SEEK(#f,r) PRINT(#f,x1,...)  ->  : / LSET v1$=MKS$(x1):...::PUT #f,r
 // SEEK(#f,r) INPUT(#f,x1,...)  ->  : / GET #f,r:x1=CVS(v1$):...
-// The field variables v1$... are those of the FIELD statement recorded for #f.
+// The field variables v1$... are those of the FIELD statement recorded for #f, the last one
+// before the SEEK; without one, those of the first OPEN of #f after it (layout_ahead).
 void translate_seek(CompilerState& s) {
   split_statement_list(s, 5);
   if (s.last_part != 1 || !closed(s)) return report_error(s, kNotWellFormed);
   const std::string file = s.parts[0];
   const std::string record = s.parts[1];
   const FieldEntry* e = find_field(s, file);
+  std::optional<FieldEntry> ahead;
+  if (e == nullptr && is_file_number(file)) {
+    ahead = layout_ahead(s, file);
+    if (ahead) e = &*ahead;
+  }
   if (e == nullptr || !is_file_number(file)) return report_error(s, kNotWellFormed);
   s.rewrite(s.i, ":");
   // Only a PRINT or INPUT is taken along: anything else stays for the driver, so that a

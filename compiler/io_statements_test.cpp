@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "compiler/control_test_fixture.h"
 #include "compiler/translation_test_support.h"
 
 namespace compiler {
@@ -152,7 +153,38 @@ INSTANTIATE_TEST_SUITE_P(
                {},
                with_record({"CLOSE(#1)", "OPEN(\"R\",1,\"C.DAT\",8)", "FIELD(#1,8,Q$)",
                             "SEEK(#1,1)", "INPUT(#1,Z#)"}),
-               {{9, "GET #1,1:Z#=CVD(Q$):"}}}),
+               {{9, "GET #1,1:Z#=CVD(Q$):"}}},
+        // Procedures come before the main body that opens the file: their SEEKs, with no OPEN
+        // of #1 before them, take the layout of the OPEN that follows.
+        Golden{"seek_before_the_open",
+               {"PROCEDURE SCRIVI(K)", "SEEK(#1,K)", "PRINT(#1,A$,B%)", "END PROCEDURE",
+                "PROCEDURE LEGGI(K)", "SEEK(#1,K)", "INPUT(#1,A$,B%)", "END PROCEDURE"},
+               with_record({"SCRIVI(1)", "LEGGI(1)"}),
+               {{3, ":"},
+                {4, "LSET N$=A$:LSET T$=MKI$(B%)::PUT #1,K"},
+                {7, ":"},
+                {8, "GET #1,K:A$=N$:B%=CVI(T$):"},
+                {11, "OPEN \"R\",1,\"ARCH.DAT\",30"},
+                {12, "FIELD #1,20 AS N$,10 AS T$"}}},
+        // Opened twice after the SEEK with one layout: that layout. Another file's OPEN in
+        // between is not looked at.
+        Golden{"seek_before_two_opens_of_one_layout",
+               {"PROCEDURE LEGGI", "SEEK(#1,1)", "INPUT(#1,A$)", "END PROCEDURE"},
+               {"OPEN(\"R\",2,\"B.DAT\",4)", "FIELD(#2,4,X$)", "OPEN(\"R\",1,\"A.DAT\",8)",
+                "FIELD(#1,8,Q$)", "LEGGI", "CLOSE(#1)", "OPEN(\"R\",1,\"A.DAT\",8)",
+                "FIELD(#1,8,Q$)", "LEGGI"},
+               {{4, "GET #1,1:A$=Q$:"}}},
+        // The file number may be a constant, written as the name in all three statements.
+        Golden{"seek_before_an_open_by_constant",
+               {"CONST F=1", "PROCEDURE LEGGI", "SEEK(#F,1)", "INPUT(#F,A$)", "END PROCEDURE"},
+               {"OPEN(\"R\",F,\"A.DAT\",8)", "FIELD(#F,8,Q$)", "LEGGI"},
+               {{5, "GET #F,1:A$=Q$:"}, {9, "FIELD #F,8 AS Q$"}}},
+        // A SEEK after an OPEN keeps that OPEN's layout, whatever a later OPEN declares.
+        Golden{"seek_between_two_layouts",
+               {},
+               with_record({"SEEK(#1,1)", "INPUT(#1,A$,B$)", "CLOSE(#1)",
+                            "OPEN(\"R\",1,\"C.DAT\",8)", "FIELD(#1,8,Q$)"}),
+               {{6, "GET #1,1:A$=N$:B$=T$:"}}}),
     [](const auto& info) { return std::string(info.param.what); });
 
 struct ErrorCase {
@@ -210,6 +242,21 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"seek_without_field", {}, {"SEEK(#1,1)", "PRINT(#1,A$)"}, 3, "SEEK(#1,1)"},
         ErrorCase{"seek_unknown_file", {}, with_record({"SEEK(#3,1)", "PRINT(#3,A$,B$)"}), 5,
                   "SEEK(#3,1)"},
+        // Before every OPEN of its file, when those OPENs give it two layouts: no guess.
+        ErrorCase{"seek_before_two_layouts",
+                  {},
+                  {"SEEK(#1,1)", "INPUT(#1,A$)", "OPEN(\"R\",1,\"A.DAT\",8)", "FIELD(#1,8,Q$)",
+                   "CLOSE(#1)", "OPEN(\"R\",1,\"B.DAT\",8)", "FIELD(#1,4,Q$,4,R$)"},
+                  3, "SEEK(#1,1)"},
+        // Only a record-file OPEN of the same number gives a layout.
+        ErrorCase{"seek_before_an_open_of_another_file",
+                  {},
+                  {"SEEK(#1,1)", "INPUT(#1,A$)", "OPEN(\"R\",2,\"A.DAT\",8)", "FIELD(#2,8,Q$)"},
+                  3, "SEEK(#1,1)"},
+        ErrorCase{"seek_before_a_text_file_open",
+                  {},
+                  {"SEEK(#1,1)", "INPUT(#1,A$)", "OPEN(\"I\",1,\"A.TXT\")", "FIELD(#1,8,Q$)"},
+                  3, "SEEK(#1,1)", 2},
         ErrorCase{"seek_one_part", {}, with_record({"SEEK(#1)", "PRINT(#1,A$,B$)"}), 5,
                   "SEEK(#1)"},
         ErrorCase{"seek_fewer_values", {}, with_record({"SEEK(#1,1)", "PRINT(#1,A$)"}), 6,
@@ -255,7 +302,7 @@ TEST(IoRecordFile, WholeProgramIsExact) {
   ASSERT_EQ(r.outcome.kind, CompileOutcome::Written) << r.report;
   const std::string header =
       "MACHINE$=\"PCIBM\":DEF FNFRC(X)=-(X>=0)*(X-INT(X))-(X<0)*(X-1-INT(X))"
-      ":DEF FNASN(X)=ATN(X/SQR(1-X*X)):DEF FNACS(X)=2*ATN(1)-FNASN(X)";
+      ":DEF FNASN(X)=2*ATN(X/(1+SQR(1-X*X))):DEF FNACS(X)=2*ATN(1)-FNASN(X)";
   EXPECT_EQ(r.basic,
             "0CLEAR ,,2048:ON ERROR GOTO 11\r\n"
             "1" + header + "\r\n"
@@ -269,6 +316,42 @@ TEST(IoRecordFile, WholeProgramIsExact) {
             "9CLOSE #1\r\n"
             "10SYSTEM\r\n"
             "11PRINT:PRINT\"[ Runtime error #\"STR$(ERR)\"]\":GOTO 10\r\n");
+}
+
+// An address book on a record file: the main body opens it, the procedures written before
+// it do every SEEK (one of them from inside another procedure). The SEEKs take the layout of
+// the OPEN that follows them, and the program runs: records written, one overwritten, read
+// back in reverse and searched.
+TEST(IoRecordFile, AddressBookWhoseProceduresDoEverySeek) {
+  const TestCompile r = compile_for_test(testing::lines({
+      "PROGRAM RUBRICA",
+      "PROCEDURE SCRIVI(K,NOME$,TEL$)", "SEEK(#1,K)", "PRINT(#1,NOME$,TEL$)", "END PROCEDURE",
+      "PROCEDURE LEGGI(K->NOME$,TEL$)", "SEEK(#1,K)", "INPUT(#1,NOME$,TEL$)", "END PROCEDURE",
+      "PROCEDURE CERCA(CHI$->POSTO)", "POSTO=0", "FOR R=1 TO LOF(1)/30", "LEGGI(R->N$,T$)",
+      "IF LEFT$(N$,LEN(CHI$))=CHI$", "THEN", "POSTO=R", "END IF", "END FOR", "END PROCEDURE",
+      "BEGIN",
+      "OPEN(\"R\",1,\"RUBRICA.DAT\",30)", "FIELD(#1,20,CN$,10,CT$)",
+      "SCRIVI(1,\"Anna\",\"011-223344\")", "SCRIVI(2,\"Bruno\",\"02-556677\")",
+      "SCRIVI(3,\"Carla\",\"06-998877\")", "SCRIVI(2,\"Bruna\",\"02-000000\")",
+      "FOR K=3 TO 1 STEP -1", "LEGGI(K->N$,T$)", "PRINT(K;N$;T$;\"|\")", "END FOR",
+      "CERCA(\"Carla\"->P)", "PRINT(\"Carla:\";P)", "CLOSE(#1)",
+      "END PROGRAM"}));
+  ASSERT_EQ(testing::errors_of(r), "");
+  auto lines = basic_lines(r.basic);
+  EXPECT_EQ(lines[3], ":");
+  EXPECT_EQ(lines[4], "LSET CN$=NOME$:LSET CT$=TEL$::PUT #1,K");
+  EXPECT_EQ(lines[7], ":");
+  EXPECT_EQ(lines[8], "GET #1,K:NOME$=CN$:TEL$=CT$:");
+  EXPECT_EQ(lines[22], "FIELD #1,20 AS CN$,10 AS CT$");
+
+  if (!loop_testing::interpreter_available()) GTEST_SKIP() << "pcbasic is not installed";
+  const std::optional<std::string> out = loop_testing::run_in_interpreter(r.basic);
+  ASSERT_TRUE(out.has_value());
+  EXPECT_EQ(*out,
+            " 3 Carla               06-998877 |\n"
+            " 2 Bruna               02-000000 |\n"
+            " 1 Anna                011-223344|\n"
+            "Carla: 3 \n");
 }
 
 // The FIELD table holds 17 record layouts; the 18th ends the compile with error number 9.

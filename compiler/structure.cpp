@@ -4,6 +4,8 @@
 // the main BEGIN, and the EXCEPTION block becomes the program's ON ERROR handler.
 #include "compiler/structure.h"
 
+#include <algorithm>
+
 #include "compiler/errors.h"
 #include "compiler/layout.h"
 #include "compiler/lexical.h"
@@ -13,10 +15,12 @@ namespace compiler {
 namespace {
 
 // The definitions of the three preset functions FRC(, ASN( and ACS( ride on the header line so
-// that they exist before any statement can use them.
+// that they exist before any statement can use them. The arc sine goes through the half
+// angle, ASN(X)=2*ATN(X/(1+SQR(1-X*X))): its divisor is at least 1 on the whole range -1..1,
+// where ATN(X/SQR(1-X*X)) divides by zero at both ends.
 const char kProgramHeader[] =
     "MACHINE$=\"PCIBM\":DEF FNFRC(X)=-(X>=0)*(X-INT(X))-(X<0)*(X-1-INT(X))"
-    ":DEF FNASN(X)=ATN(X/SQR(1-X*X)):DEF FNACS(X)=2*ATN(1)-FNASN(X)";
+    ":DEF FNASN(X)=2*ATN(X/(1+SQR(1-X*X))):DEF FNACS(X)=2*ATN(1)-FNASN(X)";
 
 // 1-based substring from..to of the current statement (empty when the range is empty).
 std::string columns(const CompilerState& s, int from, int to) {
@@ -47,6 +51,68 @@ bool is_constant_name(const CompilerState& s, const std::string& name) {
   for (int k = 1; k <= s.const_count; ++k)
     if (s.consts[k].name == name) return true;
   return false;
+}
+
+// "Table full or parameters that do not match": also a FORWARD procedure defined with
+// other parameters than its declaration.
+constexpr int kErrorParameters = 3;
+
+// A function parameter of a header, F(X), stands there as FNF(X) after the statement checks.
+bool is_function_parameter(const std::string& part) {
+  return part.size() >= 3 && part.compare(0, 2, "FN") == 0 && part.back() == ')';
+}
+
+// The parameter lists of the header whose "(" stands at column open into proc: list 1 the
+// inputs, list 0 the outputs (after "->"); empty parts are skipped. False after error 5 for
+// an output that is a function or a parameter that is a constant.
+bool read_parameter_lists(CompilerState& s, int open, Procedure& proc) {
+  split_parts(s, open + 1, length(s) - 1);
+  int list = 1;
+  for (int k = 0; k <= s.last_part; ++k) {
+    const std::string& part = s.parts[k];
+    if (!part.empty()) {
+      if (is_function_parameter(part) && list == 0) {
+        report_error(s, 5);
+        return false;
+      }
+      if (is_constant_name(s, part)) {
+        report_error(s, 5);
+        return false;
+      }
+      if (proc.param_count[list] >= kMaxParams) fatal_runtime(9);
+      proc.params[list][proc.param_count[list]++] = part;
+    }
+    if (k == s.last_input_part) list = 0;
+  }
+  return true;
+}
+
+// A parameter as the header wrote it: a function parameter without the "FN" that the
+// statement checks put in front of it.
+std::string as_written(const std::string& part) {
+  return is_function_parameter(part) ? part.substr(2) : part;
+}
+
+// Where the lists of a definition differ from those of its FORWARD declaration, place by
+// place, inputs first: "C invece di A", "X di troppo", "manca B".
+std::string parameter_differences(const Procedure& declared, const Procedure& defined) {
+  std::string out;
+  for (int list : {1, 0}) {
+    const int places = std::max(declared.param_count[list], defined.param_count[list]);
+    for (int k = 0; k < places; ++k) {
+      const std::string d = as_written(declared.params[list][k]);
+      const std::string g = as_written(defined.params[list][k]);
+      if (d == g) continue;
+      if (!out.empty()) out += ", ";
+      if (d.empty())
+        out += g + " di troppo";
+      else if (g.empty())
+        out += "manca " + d;
+      else
+        out += g + " invece di " + d;
+    }
+  }
+  return out;
 }
 
 }  // namespace
@@ -154,12 +220,19 @@ void translate_procedure(CompilerState& s) {
   }
   s.block_open = true;
 
-  // The definition of a procedure declared FORWARD: the declaration's parameters stay in force.
+  // The definition of a procedure declared FORWARD: the declaration's parameters stay in
+  // force, so a definition may leave its list out or repeat it, but not give another one,
+  // whose names the body would use while the calls set the declared ones. The procedure is
+  // defined all the same, so that its calls are not also reported as calls of nothing.
   for (int p = 1; p <= s.proc_count; ++p) {
     Procedure& proc = s.procs[p];
     if (proc.start == kForwardMark && (proc.name == name || proc.name == name + "(")) {
       proc.start = s.i;
+      Procedure given;
+      if (has_list && !read_parameter_lists(s, open, given)) return;
       s.rewrite(s.i, ":");
+      if (has_list && (given.params != proc.params || given.param_count != proc.param_count))
+        report_error(s, kErrorParameters, 1, " : " + parameter_differences(proc, given));
       return;
     }
   }
@@ -175,26 +248,7 @@ void translate_procedure(CompilerState& s) {
 
   if (has_list) {
     proc.name += "(";
-    split_parts(s, open + 1, length(s) - 1);
-    int list = 1;
-    for (int k = 0; k <= s.last_part; ++k) {
-      const std::string& part = s.parts[k];
-      if (!part.empty()) {
-        const bool function_param =
-            part.size() >= 3 && part.compare(0, 2, "FN") == 0 && part.back() == ')';
-        if (function_param && list == 0) {
-          report_error(s, 5);
-          return;
-        }
-        if (is_constant_name(s, part)) {
-          report_error(s, 5);
-          return;
-        }
-        if (proc.param_count[list] >= kMaxParams) fatal_runtime(9);
-        proc.params[list][proc.param_count[list]++] = part;
-      }
-      if (k == s.last_input_part) list = 0;
-    }
+    if (!read_parameter_lists(s, open, proc)) return;
   }
   s.rewrite(s.i, ":");
 

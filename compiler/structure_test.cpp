@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "compiler/control_test_fixture.h"
 #include "compiler/translation_test_support.h"
 
 namespace compiler {
@@ -94,12 +95,13 @@ INSTANTIATE_TEST_SUITE_P(
                9,
                {"1" + H + ":GOTO 7", "2:", "3:", "4:", "5B=FNF(2)", "6RETURN", "7:",
                 "8DEF FNF(X)=X*3:GOSUB 5:R=B:", "9SYSTEM"}},
-        Golden{"ForwardDefinitionListIgnored",
-               {"PROGRAM F", "PROCEDURE DOPPIO(X->Y)", "FORWARD", "PROCEDURE DOPPIO(Q->W)",
-                "Y=2*X", "END PROCEDURE", "BEGIN", "DOPPIO(4->Z)", "END PROGRAM"},
+        // A declaration without a list and a definition with an empty one: the same lists.
+        Golden{"ForwardWithoutListDefinedWithEmptyList",
+               {"PROGRAM F", "PROCEDURE P", "FORWARD", "PROCEDURE P()", "X=1", "END PROCEDURE",
+                "BEGIN", "P", "END PROGRAM"},
                9,
-               {"1" + H + ":GOTO 7", "2:", "3:", "4:", "5Y=2*X", "6RETURN", "7:",
-                "8X=4:GOSUB 5:Z=Y:", "9SYSTEM"}},
+               {"1" + H + ":GOTO 7", "2:", "3:", "4:", "5X=1", "6RETURN", "7:", "8GOSUB 5:",
+                "9SYSTEM"}},
         // Declared FORWARD, never defined and never called: nothing refers to it.
         Golden{"ForwardNeverDefinedNorCalled",
                {"PROGRAM F", "PROCEDURE P(X)", "FORWARD", "BEGIN", "END PROGRAM"}, 5,
@@ -149,6 +151,33 @@ INSTANTIATE_TEST_SUITE_P(
                 "9I=I+1:IF (I<=3 AND 1>=0) OR (I>=3 AND 1<0) GOTO 7", "10SYSTEM"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+
+// The preset ASN and ACS of the header line, run in the interpreter over their whole range:
+// at -1 and 1 as well, where ATN(X/SQR(1-X*X)) stopped the program with error 11.
+TEST(ProgramHeaderRun, ArcSineAndArcCosineFromMinusOneToOne) {
+  if (!loop_testing::interpreter_available()) GTEST_SKIP() << "pcbasic is not installed";
+  EXPECT_EQ(loop_testing::compile_and_run(lines(
+                {"PROGRAM ARCHI", "BEGIN", "FOR X=(-1,-.5,0,.5,1) DO",
+                 "USING(\"##.# ####.### ####.###\";X;ASN(X)*180/\xE3;ACS(X)*180/\xE3)",
+                 "END FOR", "PRINT(ASN(1)*2;ACS(-1);ACS(1))", "END PROGRAM"})),
+            "-1.0  -90.000  180.000\n"
+            "-0.5  -30.000  120.000\n"
+            " 0.0    0.000   90.000\n"
+            " 0.5   30.000   60.000\n"
+            " 1.0   90.000    0.000\n"
+            " 3.141593  3.141593  0 \n");
+}
+
+// A FORWARD definition that repeats the declared list, and one that leaves it out, run
+// with the values of the call: the body sees the parameters the call sets.
+TEST(ForwardRun, DefinitionsWithTheDeclaredListOrNoneRunWithTheCallsValues) {
+  if (!loop_testing::interpreter_available()) GTEST_SKIP() << "pcbasic is not installed";
+  EXPECT_EQ(loop_testing::compile_and_run(lines(
+                {"PROGRAM F", "PROCEDURE P(A->B)", "FORWARD", "PROCEDURE Q(A->B)", "FORWARD",
+                 "PROCEDURE P(A->B)", "B=A*2", "END PROCEDURE", "PROCEDURE Q", "B=A+1",
+                 "END PROCEDURE", "BEGIN", "P(3->Z)", "Q(Z->W)", "PRINT(Z;W)", "END PROGRAM"})),
+            " 6  7 \n");
+}
 
 // --- compile errors ---------------------------------------------------------------------
 
@@ -268,6 +297,31 @@ INSTANTIATE_TEST_SUITE_P(
                   {"PROGRAM A", "BEGIN", "EXCEPTION", "END PROGRAM"}, {{3, "EXCEPTION", 9}}},
         ErrorCase{"SecondBegin",
                   {"PROGRAM A", "BEGIN", "BEGIN", "END PROGRAM"}, {{3, "BEGIN", 5}}},
+        // A definition that gives other parameters than its FORWARD declaration: its body
+        // would use names the calls never set. Error 3 on the definition, the detail naming
+        // the differences place by place (inputs, then outputs); the procedure counts as
+        // defined, so its calls are not reported too.
+        ErrorCase{"ForwardDefinitionWithOtherNames",
+                  {"PROGRAM F", "PROCEDURE P(A->B)", "FORWARD", "PROCEDURE P(C->D)", "D=C*2",
+                   "END PROCEDURE", "BEGIN", "P(3->Z)", "PRINT(Z)", "END PROGRAM"},
+                  {{4, "PROCEDURE P(C->D)", 3, 1, " : C invece di A, D invece di B"}}},
+        ErrorCase{"ForwardDefinitionMovesAParameter",
+                  {"PROGRAM F", "PROCEDURE P(A,B->C)", "FORWARD", "PROCEDURE P(A->B,C)",
+                   "END PROCEDURE", "BEGIN", "P(1,2->X)", "END PROGRAM"},
+                  {{4, "PROCEDURE P(A->B,C)", 3, 1, " : manca B, B invece di C, C di troppo"}}},
+        // A function parameter is named as the header writes it.
+        ErrorCase{"ForwardDefinitionWithAnotherFunction",
+                  {"PROGRAM F", "PROCEDURE T(F(X)->B)", "FORWARD", "PROCEDURE T(G(X)->B)",
+                   "B=G(2)", "END PROCEDURE", "BEGIN", "END PROGRAM"},
+                  {{4, "PROCEDURE T(G(X)->B)", 3, 1, " : G(X) invece di F(X)"}}},
+        ErrorCase{"ForwardWithoutListDefinedWithOne",
+                  {"PROGRAM F", "PROCEDURE P", "FORWARD", "PROCEDURE P(X)", "END PROCEDURE",
+                   "BEGIN", "P", "END PROGRAM"},
+                  {{4, "PROCEDURE P(X)", 3, 1, " : X di troppo"}}},
+        ErrorCase{"ForwardDefinitionWithAnEmptyList",
+                  {"PROGRAM F", "PROCEDURE P(X->Y)", "FORWARD", "PROCEDURE P()", "END PROCEDURE",
+                   "BEGIN", "END PROGRAM"},
+                  {{4, "PROCEDURE P()", 3, 1, " : manca X, manca Y"}}},
         // A FORWARD procedure that is called but never defined has no line to jump to.
         ErrorCase{"ForwardNeverDefined",
                   {"PROGRAM A", "PROCEDURE P(X)", "FORWARD", "BEGIN", "Y=1", "P(Y)",

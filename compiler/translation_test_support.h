@@ -16,7 +16,7 @@ namespace compiler::testing {
 // The line the PROGRAM statement becomes (before any ":GOTO" over the procedures).
 inline const std::string kProgramHeader =
     "MACHINE$=\"PCIBM\":DEF FNFRC(X)=-(X>=0)*(X-INT(X))-(X<0)*(X-1-INT(X))"
-    ":DEF FNASN(X)=ATN(X/SQR(1-X*X)):DEF FNACS(X)=2*ATN(1)-FNASN(X)";
+    ":DEF FNASN(X)=2*ATN(X/(1+SQR(1-X*X))):DEF FNACS(X)=2*ATN(1)-FNASN(X)";
 
 // Message k of davo.msg (its lines that do not begin with ";", counted from 0).
 inline std::string msg(int k) {
