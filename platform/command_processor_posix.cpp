@@ -17,6 +17,7 @@
 #include "platform/basic_error.h"
 #include "platform/cp437.h"
 #include "platform/files.h"
+#include "platform/text.h"
 
 extern char** environ;
 
@@ -30,11 +31,6 @@ std::vector<std::string> split_blanks(const std::string& s) {
   std::istringstream in(s);
   for (std::string w; in >> w;) words.push_back(w);
   return words;
-}
-
-std::string lower(std::string s) {
-  for (auto& c : s) c = char(std::tolower(uint8_t(c)));
-  return s;
 }
 
 std::string trim(const std::string& s) {
