@@ -47,7 +47,7 @@ std::string typed_name(platform::Platform& p, EditorState& st) {
   std::string name =
       screenlib::read_field(p, platform::kColumns - int(std::string(kNamePrompt).size()) - 1);
   if (name.empty()) return name;
-  if (name.size() < 4 || platform::lower(name.substr(name.size() - 4)) != ".loe") name += ".LOE";
+  if (!platform::lower(name).ends_with(".loe")) name += ".LOE";
   return name;
 }
 

@@ -69,7 +69,7 @@ Words split_words(const std::string& line) {
 
 void run_program_word(platform::Platform& p, const std::string& word0) {
   std::string name;
-  if (word0.size() >= 4 && platform::lower(word0.substr(word0.size() - 4)) == ".bas")
+  if (platform::lower(word0).ends_with(".bas"))
     name = word0;
   else if (word0.find('.') != std::string::npos)
     return p.screen.beep();
