@@ -1,26 +1,12 @@
-// The shared character tests and string functions: pure, no state.
+// The shared character and string functions: pure, no state.
 #include "common/chars.h"
-
-#include <string_view>
 
 #include "platform/basic_error.h"
 
 namespace common {
 namespace {
-bool one_of(int c, std::string_view set) {
-  return c > 0 && c < 256 && set.find(char(c)) != std::string_view::npos;
-}
 constexpr int kEndOfLineClass = 65;
 }  // namespace
-
-bool is_digit(int c) { return c >= '0' && c <= '9'; }
-bool is_upper_letter(int c) { return c >= 'A' && c <= 'Z'; }
-bool is_sign(int c) { return one_of(c, "+-"); }
-bool is_type_suffix(int c) { return one_of(c, "#$%"); }
-bool is_arith_operator(int c) { return one_of(c, "+-*/^\\"); }
-bool is_opening_bracket(int c) { return one_of(c, "(["); }
-bool is_closing_mark(int c) { return one_of(c, "),;]"); }
-bool is_relational(int c) { return one_of(c, "=<>"); }
 
 int pair_class(int c) {
   if (c >= 32 && c <= 95) return c - 31;

@@ -1,19 +1,10 @@
-// Character tests and small string functions shared by the shell and its tools: the
-// compiler's scanner uses the tests and the pair-table class, the template editor and the
-// listing tools the string functions (for example to put a value into a message).
+// Character and string functions shared by the tools: the template editor asks the
+// pair-table class of a character, the template editor and the listings put a value into a
+// message. The compiler cannot include this layer and keeps its own scanner tests.
 #pragma once
 #include <string>
 
 namespace common {
-
-bool is_digit(int c);            // "0".."9"
-bool is_upper_letter(int c);     // "A".."Z" only
-bool is_sign(int c);             // "+" "-"
-bool is_type_suffix(int c);      // "#" "$" "%"
-bool is_arith_operator(int c);   // "+" "-" "*" "/" "^" "\"
-bool is_opening_bracket(int c);  // "(" "["
-bool is_closing_mark(int c);     // ")" "," ";" "]"
-bool is_relational(int c);       // "=" "<" ">"
 
 // The index of a character in the compiler's pair table: c - 31 for codes 32..95 (a blank
 // is 1, "_" is 64), 65 for code 0 (the end of a line), 0 for everything else.
