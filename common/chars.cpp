@@ -14,16 +14,6 @@ int pair_class(int c) {
   return 0;
 }
 
-int cell_attr_offset(int row, int col) { return 160 * row + 2 * col - 161; }
-
-std::string text_between(const std::string& s, int a, int b) {
-  if (a < 1 || b < a - 1) throw platform::BasicError(platform::err::kIllegalFunctionCall);
-  if (size_t(a) > s.size()) return "";
-  return s.substr(size_t(a - 1), size_t(b - a + 1));
-}
-
-int positive_part(int x) { return x > 0 ? x : 0; }
-
 std::string replace_char(const std::string& s, int p, const std::string& t) {
   if (p < 1) throw platform::BasicError(platform::err::kIllegalFunctionCall);
   if (size_t(p) > s.size()) return s + t;

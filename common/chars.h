@@ -10,13 +10,6 @@ namespace common {
 // is 1, "_" is 64), 65 for code 0 (the end of a line), 0 for everything else.
 int pair_class(int c);
 
-// Offset of the attribute byte of a cell (row, column from 1) in an 80-column segment.
-int cell_attr_offset(int row, int col);
-// The characters of s from position a to b (from 1, inclusive); b = a - 1 gives "".
-// b below a - 1, or a below 1, is BASIC error 5.
-std::string text_between(const std::string& s, int a, int b);
-// x when x > 0, else 0.
-int positive_part(int x);
 // s with its character at position p (from 1) replaced by all of t; beyond the end of s,
 // t is appended. p below 1 is BASIC error 5. Used to put a value into a message.
 std::string replace_char(const std::string& s, int p, const std::string& t);
