@@ -59,7 +59,6 @@ std::string find_in_dir(const fs::path& dir, const std::string& name) {
 }
 
 const char* kSiblings[] = {"DAVO2HLP", "DAVO2CFG", "VEXOR"};
-const char* kSiblingBuildDirs[] = {"help", "config", "vexor", "shell"};
 const char* kEditorWords[] = {"edit", "edlin", "pagedt"};
 
 }  // namespace
@@ -142,10 +141,6 @@ Command parse_command(const std::string& line, const fs::path& exe_dir, const En
     if (verb != lower(s)) continue;
     c.sibling = true;
     std::string found = find_in_dir(exe_dir, s);
-    for (const char* sub : kSiblingBuildDirs) {
-      if (!found.empty() || exe_dir.empty()) break;
-      found = find_in_dir(exe_dir.parent_path() / sub, s);
-    }
     argv[0] = found.empty() ? s : found;
     c.argv = argv;
     return c;
