@@ -1,31 +1,15 @@
-// Character tests and small string functions shared by the shell and its tools: the
-// compiler's scanner uses the tests and the pair-table class, the template editor and the
-// listing tools the string functions (for example to put a value into a message).
+// Character and string functions shared by the tools: the template editor asks the
+// pair-table class of a character, the template editor and the listings put a value into a
+// message. The compiler cannot include this layer and keeps its own scanner tests.
 #pragma once
 #include <string>
 
 namespace common {
 
-bool is_digit(int c);            // "0".."9"
-bool is_upper_letter(int c);     // "A".."Z" only
-bool is_sign(int c);             // "+" "-"
-bool is_type_suffix(int c);      // "#" "$" "%"
-bool is_arith_operator(int c);   // "+" "-" "*" "/" "^" "\"
-bool is_opening_bracket(int c);  // "(" "["
-bool is_closing_mark(int c);     // ")" "," ";" "]"
-bool is_relational(int c);       // "=" "<" ">"
-
 // The index of a character in the compiler's pair table: c - 31 for codes 32..95 (a blank
 // is 1, "_" is 64), 65 for code 0 (the end of a line), 0 for everything else.
 int pair_class(int c);
 
-// Offset of the attribute byte of a cell (row, column from 1) in an 80-column segment.
-int cell_attr_offset(int row, int col);
-// The characters of s from position a to b (from 1, inclusive); b = a - 1 gives "".
-// b below a - 1, or a below 1, is BASIC error 5.
-std::string text_between(const std::string& s, int a, int b);
-// x when x > 0, else 0.
-int positive_part(int x);
 // s with its character at position p (from 1) replaced by all of t; beyond the end of s,
 // t is appended. p below 1 is BASIC error 5. Used to put a value into a message.
 std::string replace_char(const std::string& s, int p, const std::string& t);

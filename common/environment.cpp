@@ -3,9 +3,8 @@
 // a damaged file must end the program with a clear complaint instead of a loop of errors.
 #include "common/environment.h"
 
-#include <cctype>
-
 #include "common/data_fields.h"
+#include "platform/text.h"
 #include "screenlib/boxes.h"
 
 namespace common {
@@ -102,7 +101,7 @@ std::string read_work_file(platform::Files& files) {
 int line_count_from_tail(const std::string& tail) {
   size_t i = tail.find_first_not_of(' ');
   std::string t = i == std::string::npos ? "" : tail.substr(i);
-  for (auto& c : t) c = char(std::toupper(static_cast<unsigned char>(c)));
+  t = platform::upper(t);
   if (t == "/43") return 43;
   if (t == "/50") return 50;
   return 25;

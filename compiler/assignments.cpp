@@ -12,13 +12,6 @@ namespace compiler {
 
 namespace {
 
-bool ends_with(const std::string& t, const std::string& tail) {
-  return t.size() >= tail.size() && t.compare(t.size() - tail.size(), tail.size(), tail) == 0;
-}
-bool starts_with(const std::string& t, const std::string& head) {
-  return t.compare(0, head.size(), head) == 0;
-}
-
 // BASIC's VAL on a bound text: an optional sign and the leading digits; anything else is 0.
 // Bounds come from the array table, where a constant may have left any single token.
 int bound_value(const std::string& t) {
@@ -78,7 +71,7 @@ bool build_call(CompilerState& s, int p, const Actuals& a, std::string& text) {
       report_error(s, 5);
       return false;
     }
-    if (ends_with(formal, "()")) {
+    if (formal.ends_with("()")) {
       const ArrayCopy copy = array_copy(s, formal, actual);
       if (!copy.ok) {
         report_error(s, 5);
@@ -91,7 +84,7 @@ bool build_call(CompilerState& s, int p, const Actuals& a, std::string& text) {
       report_error(s, 5);
       return false;
     }
-    const bool function_param = starts_with(formal, "FN") && ends_with(formal, ")");
+    const bool function_param = formal.starts_with("FN") && formal.ends_with(")");
     text += (function_param ? "DEF " + formal : formal) + "=" + actual + ":";
   }
 
@@ -109,7 +102,7 @@ bool build_call(CompilerState& s, int p, const Actuals& a, std::string& text) {
       report_error(s, 3);
       return false;
     }
-    if (ends_with(actual, "()")) {
+    if (actual.ends_with("()")) {
       const ArrayCopy copy = array_copy(s, actual, formal);
       if (!copy.ok) {
         report_error(s, 5);
@@ -140,7 +133,7 @@ int find_procedure(const CompilerState& s, const std::string& token) {
 // Under OPTION BASE 1 there is no element 0, so the loops start at the array base.
 ArrayCopy array_copy(const CompilerState& s, std::string d, std::string src) {
   ArrayCopy out;
-  if (!ends_with(d, "()") || !ends_with(src, "()")) return out;
+  if (!d.ends_with("()") || !src.ends_with("()")) return out;
   d.resize(d.size() - 2);
   src.resize(src.size() - 2);
   const NameInfo dn = analyse_name(d), sn = analyse_name(src);
@@ -183,13 +176,13 @@ void translate_assignment(CompilerState& s) {
     return;
   }
   const std::string left = text.substr(0, eq - 1);
-  if (!analyse_name(left).valid || starts_with(left, "FN") || left == "PRINT" || left == "ERR") {
+  if (!analyse_name(left).valid || left.starts_with("FN") || left == "PRINT" || left == "ERR") {
     report_error(s, 5);
     return;
   }
   // A left side written as a whole array is only ever a copy: BASIC has no A()=... of its
   // own, so anything else (A[]=B[]+1, A[]=0) would stop the program with a syntax error.
-  if (ends_with(left, "()")) {
+  if (left.ends_with("()")) {
     const ArrayCopy copy = array_copy(s, left, text.substr(eq));
     if (!copy.ok) {
       report_error(s, 5);

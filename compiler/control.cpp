@@ -19,11 +19,6 @@ constexpr int kErrorMalformed = 5;
 constexpr int kErrorNoOpen = 8;
 constexpr int kErrorTooDeep = 9;
 
-bool ends_with(const std::string& text, const std::string& tail) {
-  return text.size() >= tail.size() &&
-         text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
-}
-
 // The statement from 1-based column `column` on.
 std::string from_column(const std::string& text, size_t column) {
   return text.size() >= column ? text.substr(column - 1) : std::string();
@@ -146,7 +141,7 @@ void translate_case(CompilerState& s) {
   ++s.case_depth;
   const std::string st = s.cur();
   // "CASE OF" has no selector at all: as malformed as a missing " OF".
-  if (!ends_with(st, " OF") || st.size() <= 8) {
+  if (!st.ends_with(" OF") || st.size() <= 8) {
     report_error(s, kErrorMalformed, static_cast<int>(st.size()));
     return;
   }
@@ -155,7 +150,7 @@ void translate_case(CompilerState& s) {
   level = CaseLevel{};  // nothing of an earlier CASE at this depth carries over
   level.selector = st.substr(5, st.size() - 8);
   s.rewrite(s.i, ":");
-  if (!ends_with(s.next(), "->")) {
+  if (!s.next().ends_with("->")) {
     report_error(s, kErrorMalformed);
     return;
   }

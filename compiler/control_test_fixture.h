@@ -76,27 +76,22 @@ class StructureTest : public ::testing::Test {
     s.i = i;
     s.reports_this_statement = 0;
     const std::string t = s.src[i];
-    auto prefix = [&](const char* p) { return t.rfind(p, 0) == 0; };
-    auto ends = [&](const char* p) {
-      const std::string tail(p);
-      return t.size() >= tail.size() && t.compare(t.size() - tail.size(), tail.size(), tail) == 0;
-    };
     if (t == "END ->") translate_case_label_end(s);
-    else if (ends("->")) translate_case_label(s);
-    else if (prefix("CASE ")) translate_case(s);
+    else if (t.ends_with("->")) translate_case_label(s);
+    else if (t.starts_with("CASE ")) translate_case(s);
     else if (t == "END CASE") translate_end_case(s);
     else if (t == "OTHERWISE") translate_otherwise(s);
-    else if (prefix("WHILE ")) translate_while(s);
+    else if (t.starts_with("WHILE ")) translate_while(s);
     else if (t == "END WHILE") translate_end_while(s);
     else if (t == "REPEAT") translate_repeat(s);
-    else if (prefix("UNTIL ")) translate_until(s);
-    else if (prefix("IF ")) translate_if(s);
+    else if (t.starts_with("UNTIL ")) translate_until(s);
+    else if (t.starts_with("IF ")) translate_if(s);
     else if (t == "THEN") translate_then(s);
     else if (t == "ELSE") translate_else(s);
     else if (t == "END IF") translate_end_if(s);
-    else if (prefix("EXIT")) translate_exit(s);
-    else if (prefix("FOR ") && ends(" DO")) translate_for_list(s);
-    else if (prefix("FOR ")) translate_for(s);
+    else if (t.starts_with("EXIT")) translate_exit(s);
+    else if (t.starts_with("FOR ") && t.ends_with(" DO")) translate_for_list(s);
+    else if (t.starts_with("FOR ")) translate_for(s);
     else if (t == "END FOR") translate_end_for(s);
   }
 

@@ -15,19 +15,18 @@ void translate_directive(CompilerState& s) {
   const std::string d = s.cur();
   s.reported = d;
   s.reports_this_statement = 0;
-  auto prefix = [&](const char* p) { return d.compare(0, std::char_traits<char>::length(p), p) == 0; };
   if (d == "!$DOUBLE") {
     s.rewrite(s.i, "DEFDBL A-Z");
     s.double_precision = true;
   } else if (d == "!$FREE") {
     s.rewrite(s.i, "ZQ=FRE(0)");
-  } else if (prefix("!$SEGMENT=")) {
+  } else if (d.starts_with("!$SEGMENT=")) {
     std::string value = d.substr(10);
     s.rewrite(s.i, value.empty() ? "DEF SEG" : "DEF SEG=" + value);
   } else if (d == "!$KEY") {
     s.rewrite(s.i, ":");
     s.key_wait = !s.key_wait;
-  } else if (prefix("!$VEXOR=")) {
+  } else if (d.starts_with("!$VEXOR=")) {
     // The text between the quotes: from the 10th character to the one before the last.
     s.rewrite(s.i, d.size() >= 10 ? d.substr(9, d.size() - 10) : std::string());
   } else if (d == "!$BASE 0") {

@@ -55,8 +55,6 @@ std::string following(const CompilerState& s) {
   return s.i < s.n && s.i < kMaxStatements ? s.src[s.i + 1] : std::string();
 }
 
-bool starts_with(const std::string& t, const char* prefix) { return t.rfind(prefix, 0) == 0; }
-
 // The FIELD entry recorded for a file number text such as "#1", the latest one first, so a
 // file reopened with another layout is read with the layout last declared before the SEEK.
 const FieldEntry* find_field(const CompilerState& s, const std::string& file) {
@@ -111,7 +109,7 @@ std::optional<FieldEntry> layout_ahead(CompilerState& s, const std::string& file
   std::optional<FieldEntry> found;
   bool differ = false;
   for (int k = seek + 1; k < s.n && k < kMaxStatements && !differ; ++k) {
-    if (!starts_with(s.src[k], "OPEN(") || !starts_with(s.src[k + 1], "FIELD(")) continue;
+    if (!s.src[k].starts_with("OPEN(") || !s.src[k + 1].starts_with("FIELD(")) continue;
     s.i = k;
     split_statement_list(s, 5);
     if (s.parts[0] != "\"R\"" || s.last_part != 3 || !closed(s)) continue;
@@ -251,7 +249,7 @@ void translate_open(CompilerState& s) {
   const std::string file = s.parts[1];
   s.rewrite(s.i, "OPEN " + statement_list(s, 5));
   if (!record) return;
-  if (!starts_with(following(s), "FIELD(")) return report_error(s, kNotWellFormed);
+  if (!following(s).starts_with("FIELD(")) return report_error(s, kNotWellFormed);
   ++s.i;  // the FIELD statement is consumed; its errors carry its number, the OPEN's text
   translate_field(s, file);
 }
@@ -299,9 +297,9 @@ void translate_seek(CompilerState& s) {
   // Only a PRINT or INPUT is taken along: anything else stays for the driver, so that a
   // misplaced SEEK does not swallow the statement after it (an END IF, say).
   std::string next = following(s);
-  if (starts_with(next, "?")) next = "PRINT" + next.substr(1);
-  const bool writes = starts_with(next, "PRINT(");
-  if (!writes && !starts_with(next, "INPUT(")) return report_error(s, kNotWellFormed);
+  if (next.starts_with("?")) next = "PRINT" + next.substr(1);
+  const bool writes = next.starts_with("PRINT(");
+  if (!writes && !next.starts_with("INPUT(")) return report_error(s, kNotWellFormed);
   ++s.i;
   s.rewrite(s.i, next);
   if (!check_consumed(s)) return;

@@ -17,6 +17,7 @@
 #include "common/environment.h"
 #include "config/picture.h"
 #include "platform/basic_error.h"
+#include "platform/text.h"
 #include "screenlib/help_window.h"
 
 namespace config {
@@ -36,8 +37,8 @@ std::string number_text(int v) {
   return (v < 0 ? "-" : " ") + std::to_string(v < 0 ? -long(v) : long(v)) + " ";
 }
 
-char lower(const std::string& key) {
-  return key.size() == 1 ? char(std::tolower(uint8_t(key[0]))) : '\0';
+char key_letter(const std::string& key) {
+  return key.size() == 1 ? platform::lower(key[0]) : '\0';
 }
 
 // The picture's bytes: the current folder, the installation's data folder, then the
@@ -90,7 +91,7 @@ class ColourConfig {
       draw_cursor();
       std::string key = p_.inkey();
       if (key.empty()) continue;
-      const char c = lower(key);
+      const char c = key_letter(key);
       const char* item = c ? std::strchr(kItemKeys, c) : nullptr;
       if (item) {
         int bright = ask(kBrightMessage) == 's' ? 8 : 0;
@@ -162,7 +163,7 @@ class ColourConfig {
     std::string answer = p_.wait_key();
     s_.locate(kQuestionRow, 1);
     s_.print(std::string(platform::kColumns, ' '));
-    return lower(answer);
+    return key_letter(answer);
   }
 
   platform::Platform& p_;

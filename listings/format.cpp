@@ -21,13 +21,6 @@ constexpr int kScreenReserve = 2;
 constexpr char kFormFeed = 12;
 constexpr char kDoubleBar = char(0xCD);
 
-bool begins(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
-
-bool ends(const std::string& s, const char* suffix) {
-  std::string t(suffix);
-  return s.size() >= t.size() && s.compare(s.size() - t.size(), t.size(), t) == 0;
-}
-
 }  // namespace
 
 std::string date_time_text(const std::string& date, const std::string& time) {
@@ -72,17 +65,17 @@ void FormatWriter::count_extra(const std::string& s, bool blank_after) {
 
 bool FormatWriter::statement(const std::string& s) {
   // The statement rules, in their order.
-  if (begins(s, "!")) {
+  if (s.starts_with("!")) {
     out_.line(s);
-  } else if (ends(s, "->") || s == "OTHERWISE") {
+  } else if (s.ends_with("->") || s == "OTHERWISE") {
     print_at(s, -2);
-  } else if (begins(s, "PROGRAM ") || begins(s, "DIM ") || begins(s, "CONST ")) {
+  } else if (s.starts_with("PROGRAM ") || s.starts_with("DIM ") || s.starts_with("CONST ")) {
     print_at(s, 0);
     out_.line("");
     count_extra(s, true);
-  } else if (begins(s, "PROCEDURE ") || s == "EXCEPTION" || begins(s, "FUNCTION ") ||
-             begins(s, "FOR ") || begins(s, "WHILE ") || s == "REPEAT" || s == "BEGIN" ||
-             begins(s, "CASE ")) {
+  } else if (s.starts_with("PROCEDURE ") || s == "EXCEPTION" || s.starts_with("FUNCTION ") ||
+             s.starts_with("FOR ") || s.starts_with("WHILE ") || s == "REPEAT" || s == "BEGIN" ||
+             s.starts_with("CASE ")) {
     print_at(s, 0);
     level_ += kIndentStep;
   } else if (s == "THEN") {
@@ -101,7 +94,7 @@ bool FormatWriter::statement(const std::string& s) {
     out_.line("");
     level_ -= kIndentStep;
     page_lines_ += 2;
-  } else if (begins(s, "END ") || begins(s, "UNTIL ")) {
+  } else if (s.starts_with("END ") || s.starts_with("UNTIL ")) {
     level_ -= kIndentStep;
     print_at(s, 0);
     count_extra(s, false);

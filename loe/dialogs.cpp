@@ -7,6 +7,7 @@
 #include "loe/screen.h"
 #include "common/chars.h"
 #include "common/environment.h"
+#include "platform/line_editor.h"
 
 namespace loe {
 namespace {
@@ -37,44 +38,10 @@ void report_error(platform::Platform& p, EditorState& st, int code) {
 }
 
 std::string read_answer(platform::Platform& p, int row, int col) {
-  platform::Screen& s = p.screen;
   const int start = (row - 1) * platform::kColumns + (col - 1);  // cell index of the answer
   const int end = kMessageBottom * platform::kColumns;           // one past row 4, column 80
   const int room = std::max(0, end - start - 1);  // the last cell stays free for the cursor
-  std::string text;
-  auto locate_at = [&](int index) {
-    s.locate(index / platform::kColumns + 1, index % platform::kColumns + 1);
-  };
-  auto show = [&] {
-    for (int i = 0; i <= room; ++i) {
-      const int cell = start + i;
-      const char c = i < int(text.size()) ? text[size_t(i)] : ' ';
-      s.put_cell(cell / platform::kColumns + 1, cell % platform::kColumns + 1,
-                 {uint8_t(c), kMessageAttr});
-    }
-    locate_at(start + int(text.size()));
-  };
-  const bool was = s.cursor_visible();
-  s.show_cursor(true);
-  show();
-  for (;;) {
-    const std::string k = p.wait_key();
-    if (k.empty() || k[0] == '\0') continue;
-    const auto c = uint8_t(k[0]);
-    if (c == platform::key::kEnter) break;
-    if (c == platform::key::kBackspace) {
-      if (!text.empty()) text.pop_back();
-    } else if (c == platform::key::kEsc) {
-      text.clear();
-    } else if (c >= 32 && int(text.size()) < room) {
-      text += char(c);
-    } else {
-      continue;
-    }
-    show();
-  }
-  s.show_cursor(was);
-  return text;
+  return platform::edit_line(p, {row, col, room, room + 1, kMessageAttr});
 }
 
 int template_menu(platform::Platform& p, EditorState& st, bool declarations) {

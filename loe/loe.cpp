@@ -10,6 +10,7 @@
 #include "loe/phrases.h"
 #include "loe/screen.h"
 #include "platform/basic_error.h"
+#include "platform/text.h"
 #include "screenlib/boxes.h"
 #include "screenlib/waits.h"
 #include "common/chars.h"
@@ -37,11 +38,6 @@ std::string error_text(const EditorState& st, int code) {
                              platform::basic_str(code));
 }
 
-std::string lower(std::string s) {
-  for (auto& c : s) c = char(std::tolower(static_cast<unsigned char>(c)));
-  return s;
-}
-
 // The name typed after the chooser was left without a file: "" leaves the editor.
 std::string typed_name(platform::Platform& p, EditorState& st) {
   common::set_colour(p, st.env, common::Menu);
@@ -51,7 +47,7 @@ std::string typed_name(platform::Platform& p, EditorState& st) {
   std::string name =
       screenlib::read_field(p, platform::kColumns - int(std::string(kNamePrompt).size()) - 1);
   if (name.empty()) return name;
-  if (name.size() < 4 || lower(name.substr(name.size() - 4)) != ".loe") name += ".LOE";
+  if (!platform::lower(name).ends_with(".loe")) name += ".LOE";
   return name;
 }
 

@@ -64,8 +64,7 @@ class LoeFixture : public ::testing::Test {
     // The chooser's "dir" writes the listing as the platform's command processor does.
     machine_->commands.action = [this](const std::string& line) {
       const std::string tail = " /w > dd.tmp";
-      if (line.rfind("dir ", 0) == 0 && line.size() > tail.size() &&
-          line.compare(line.size() - tail.size(), tail.size(), tail) == 0) {
+      if (line.starts_with("dir ") && line.size() > tail.size() && line.ends_with(tail)) {
         std::string pattern = line.substr(4, line.size() - 4 - tail.size());
         std::string text;
         for (auto& l : platform::directory_listing(*p().files, pattern, true)) text += l + "\r\n";
@@ -162,7 +161,7 @@ class LoeFixture : public ::testing::Test {
   }
   bool was_shown_prefix(const std::string& t) const {
     return std::any_of(shown_.begin(), shown_.end(),
-                       [&](const std::string& s) { return s.compare(0, t.size(), t) == 0; });
+                       [&](const std::string& s) { return s.starts_with(t); });
   }
   std::vector<std::string> shown_;
   std::unique_ptr<EditorState> st_;

@@ -19,10 +19,6 @@ constexpr const char* kUnfilledList = "(lista)";            // 7 characters
 
 bool contains(const std::string& s, const char* w) { return s.find(w) != std::string::npos; }
 
-bool ends_with(const std::string& s, const std::string& w) {
-  return s.size() >= w.size() && s.compare(s.size() - w.size(), w.size(), w) == 0;
-}
-
 bool holds_phrase_word(const std::string& line) {
   for (int k = kName; k <= kExpression; ++k)
     if (contains(line, kPhraseWords[k])) return true;
@@ -41,7 +37,7 @@ bool only_step_unfilled(const std::string& line) {
   if (!contains(line, "FOR ") || contains(line, "var=")) return false;
   size_t step = line.find(" STEP "), expr = line.find("espressione");
   return step != std::string::npos && expr != std::string::npos && step < expr &&
-         ends_with(line, kUnfilledStep);
+         line.ends_with(kUnfilledStep);
 }
 }  // namespace
 
@@ -73,7 +69,7 @@ PreparedSource prepare_source(const Program& prog) {
       write("PRINT");
       continue;
     }
-    if (contains(line, "PROCEDURE") && ends_with(line, kUnfilledList) && !contains(line, "nome")) {
+    if (contains(line, "PROCEDURE") && line.ends_with(kUnfilledList) && !contains(line, "nome")) {
       size_t at = line.find("PROCEDURE ");
       if (at != std::string::npos && at + 10 <= line.size() - 7) {
         std::string name = trimmed(line.substr(at + 10, line.size() - 7 - (at + 10)));

@@ -17,6 +17,7 @@
 #include "platform/basic_error.h"
 #include "platform/cp437.h"
 #include "platform/files.h"
+#include "platform/text.h"
 
 extern char** environ;
 
@@ -30,11 +31,6 @@ std::vector<std::string> split_blanks(const std::string& s) {
   std::istringstream in(s);
   for (std::string w; in >> w;) words.push_back(w);
   return words;
-}
-
-std::string lower(std::string s) {
-  for (auto& c : s) c = char(std::tolower(uint8_t(c)));
-  return s;
 }
 
 std::string trim(const std::string& s) {
@@ -63,7 +59,6 @@ std::string find_in_dir(const fs::path& dir, const std::string& name) {
 }
 
 const char* kSiblings[] = {"DAVO2HLP", "DAVO2CFG", "VEXOR"};
-const char* kSiblingBuildDirs[] = {"help", "config", "vexor", "shell"};
 const char* kEditorWords[] = {"edit", "edlin", "pagedt"};
 
 }  // namespace
@@ -146,10 +141,6 @@ Command parse_command(const std::string& line, const fs::path& exe_dir, const En
     if (verb != lower(s)) continue;
     c.sibling = true;
     std::string found = find_in_dir(exe_dir, s);
-    for (const char* sub : kSiblingBuildDirs) {
-      if (!found.empty() || exe_dir.empty()) break;
-      found = find_in_dir(exe_dir.parent_path() / sub, s);
-    }
     argv[0] = found.empty() ? s : found;
     c.argv = argv;
     return c;

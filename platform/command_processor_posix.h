@@ -9,9 +9,8 @@
 //                                  CR LF lines); ">>" appends.
 //   "DAVO2HLP 25", "DAVO2CFG", "VEXOR NAME /F:10 /S:1024 /D"
 //                                  the sibling executable, looked for next to the running
-//                                  executable (case-blind), then in the sibling folders of
-//                                  a build tree (../help, ../config, ../vexor), then on PATH;
-//                                  the other words are its arguments.
+//                                  executable (case-blind), then on PATH; the other words
+//                                  are its arguments.
 //   "edit FILE", "edlin FILE", "pagedt FILE"
 //                                  the user's editor: the words of DAVO_EDITOR, else VISUAL,
 //                                  else EDITOR, else nano when installed, else vi; the rest

@@ -24,6 +24,7 @@
 
 #include "platform/basic_error.h"
 #include "platform/cp437.h"
+#include "platform/text.h"
 
 extern char** environ;
 
@@ -34,16 +35,6 @@ namespace {
 
 constexpr int kMaxChannel = 255;
 constexpr size_t kMaxField = 255;
-
-std::string lower(std::string s) {
-  for (auto& c : s) c = char(std::tolower(uint8_t(c)));
-  return s;
-}
-
-std::string upper(std::string s) {
-  for (auto& c : s) c = char(std::toupper(uint8_t(c)));
-  return s;
-}
 
 enum class Device { None, Screen, Printer };
 
@@ -393,8 +384,7 @@ void end_field(Channel& ch) {
 // BASIC's reading of a number: sign, digits, point, E or D exponent; &H and &O forms.
 // What does not read as a number reads as 0, as INPUT # does.
 double parse_number(const std::string& t) {
-  std::string s;
-  for (char c : t) s += char(std::toupper(uint8_t(c)));
+  std::string s = upper(t);
   if (s.size() > 2 && s[0] == '&') {
     int base = s[1] == 'H' ? 16 : s[1] == 'O' ? 8 : 0;
     if (base) return double(std::strtol(s.c_str() + 2, nullptr, base));

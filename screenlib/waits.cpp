@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "platform/line_editor.h"
+
 namespace screenlib {
 namespace {
 constexpr double kSecondsPerDay = 86400;
@@ -24,35 +26,7 @@ void pause(platform::Platform& p, double seconds) {
 void wait_for_key(platform::Platform& p) { (void)p.wait_key(); }
 
 std::string read_field(platform::Platform& p, int max_len) {
-  platform::Screen& s = p.screen;
-  const bool cursor_was = s.cursor_visible();
-  s.show_cursor(true);
-  const int row = s.cursor_row(), col = s.cursor_col();
-  std::string text;
-  auto show = [&](const std::string& old) {
-    s.locate(row, col);
-    s.print(text + std::string(old.size() > text.size() ? old.size() - text.size() : 0, ' '));
-    s.locate(row, std::min(col + int(text.size()), platform::kColumns));
-  };
-  for (;;) {
-    std::string k = p.wait_key();
-    if (k.empty() || k[0] == '\0') continue;
-    auto c = uint8_t(k[0]);
-    std::string old = text;
-    if (c == platform::key::kEnter) break;
-    if (c == platform::key::kBackspace) {
-      if (!text.empty()) text.pop_back();
-    } else if (c == platform::key::kEsc) {
-      text.clear();
-    } else if (c >= 32 && int(text.size()) < max_len) {
-      text += char(c);
-    } else {
-      continue;
-    }
-    show(old);
-  }
-  s.show_cursor(cursor_was);
-  return text;
+  return platform::edit_line(p, {p.screen.cursor_row(), p.screen.cursor_col(), max_len});
 }
 
 }  // namespace screenlib

@@ -3,9 +3,9 @@
 // vector: typed names never reach a shell.
 #include "shell/commands.h"
 
-#include <cctype>
 #include <filesystem>
 
+#include "platform/text.h"
 #include "screenlib/boxes.h"
 #include "shell/file_commands.h"
 #include "shell/menu.h"
@@ -17,11 +17,6 @@ constexpr int kProbeChannel = 1;
 const char* const kBye = "Bye ... ";
 const char* const kVexorBanner = "Carico l'interprete di Vexor ....";
 const char* const kMissingTool = "Strumento non disponibile in questa installazione: ";
-
-std::string lower(std::string s) {
-  for (auto& c : s) c = char(std::tolower(static_cast<unsigned char>(c)));
-  return s;
-}
 
 void run_outside(platform::Platform& p, const std::string& line) { (void)p.commands->run(line); }
 
@@ -74,7 +69,7 @@ Words split_words(const std::string& line) {
 
 void run_program_word(platform::Platform& p, const std::string& word0) {
   std::string name;
-  if (word0.size() >= 4 && lower(word0.substr(word0.size() - 4)) == ".bas")
+  if (platform::lower(word0).ends_with(".bas"))
     name = word0;
   else if (word0.find('.') != std::string::npos)
     return p.screen.beep();

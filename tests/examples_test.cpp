@@ -1,6 +1,6 @@
 // End to end: every sample program in examples/ is compiled with davoc and run in the BASIC
-// interpreter (through VEXOR's batch form, or pcbasic directly while VEXOR is not built), fed
-// NAME.in, and what it prints must be exactly NAME.out.
+// interpreter through VEXOR's batch form, fed NAME.in, and what it prints must be exactly
+// NAME.out.
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -24,8 +24,8 @@ namespace {
 namespace fs = std::filesystem;
 
 const fs::path kExamples = DAVO_SOURCE_DIR "/examples";
-const fs::path kDavoc = DAVO_BINARY_DIR "/bin/davoc";
-const fs::path kVexor = DAVO_BINARY_DIR "/bin/VEXOR";
+const fs::path kDavoc = fs::path(DAVO_BINARY_DIR) / "bin" / "davoc";
+const fs::path kVexor = fs::path(DAVO_BINARY_DIR) / "bin" / "VEXOR";
 constexpr int kRunSeconds = 60;
 
 std::string read_file(const fs::path& p) {
@@ -135,10 +135,10 @@ class Examples : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(Examples, CompilesAndPrintsItsExpectedOutput) {
   const std::string name = GetParam();
-  const std::string pcbasic = find_in_path("pcbasic");
-  if (pcbasic.empty()) GTEST_SKIP() << "pcbasic is not installed";
-  // The test depends on the davoc target whenever the tree has one (tests/CMakeLists.txt).
-  if (!fs::exists(kDavoc)) GTEST_SKIP() << kDavoc << " is not part of this build";
+  if (find_in_path("pcbasic").empty()) GTEST_SKIP() << "pcbasic is not installed";
+  // The build makes both before this test (tests/CMakeLists.txt).
+  ASSERT_TRUE(fs::exists(kDavoc)) << kDavoc;
+  ASSERT_TRUE(fs::exists(kVexor)) << kVexor;
   const fs::path expected_file = kExamples / (name + ".out");
   ASSERT_TRUE(fs::exists(expected_file)) << "no " << expected_file;
 
@@ -156,7 +156,6 @@ TEST_P(Examples, CompilesAndPrintsItsExpectedOutput) {
       programs.push_back(other);
     }
   }
-  const std::string bas = name + ".BAS";
   for (const auto& p : programs) {
     RunResult compiled =
         run({kDavoc.string(), "-o", p + ".BAS", p + ".r"}, dir, {}, {}, kRunSeconds);
@@ -167,30 +166,10 @@ TEST_P(Examples, CompilesAndPrintsItsExpectedOutput) {
   const std::string input = read_file(kExamples / (name + ".in"));
   const std::vector<std::string> env = {"XDG_CONFIG_HOME=" + (dir / "xdg").string(),
                                         "XDG_DATA_HOME=" + (dir / "xdg").string()};
-  RunResult ran;
-  if (fs::exists(kVexor)) {
-    // The options the shell gives every program it runs.
-    write_file(dir / "input.txt", input);
-    ran = run({kVexor.string(), "--batch", name, "/F:10", "/S:1024", "/D"}, dir,
-              dir / "input.txt", env, kRunSeconds);
-  } else {
-    // As VEXOR's batch form does: everything the program reads is typed into the
-    // interpreter's keyboard buffer (-k), a line end being Enter, so INPUT and GET take
-    // their characters from it in order; -i names an empty file.
-    std::string keys;
-    for (char c : input) {
-      if (c == '\n')
-        keys += "\\r";
-      else if (c == '\\')
-        keys += "\\\\";
-      else
-        keys += c;
-    }
-    write_file(dir / "input.txt", "");
-    ran = run({pcbasic, bas, "-n", "-q", "--state=/dev/null", "-o=STDOUT", "--max-files=10",
-               "--max-reclen=1024", "--double", "-i=input.txt", "-k=" + keys},
-              dir, {}, env, kRunSeconds);
-  }
+  // The options the shell gives every program it runs.
+  write_file(dir / "input.txt", input);
+  const RunResult ran = run({kVexor.string(), "--batch", name, "/F:10", "/S:1024", "/D"}, dir,
+                            dir / "input.txt", env, kRunSeconds);
   EXPECT_EQ(without_cr(ran.out), without_cr(read_file(expected_file)))
       << "folder kept for inspection: " << dir;
   if (!HasFailure()) fs::remove_all(dir);

@@ -24,6 +24,7 @@
 #include "platform/command_processor_posix.h"
 #include "platform/cp437.h"
 #include "platform/terminal_console.h"
+#include "platform/text.h"
 
 extern char** environ;
 
@@ -35,11 +36,6 @@ namespace {
 constexpr const char* kUsage =
     "Usage: VEXOR NAME [/F:n] [/S:n] [/D] [--wait | --no-wait]\n"
     "       VEXOR --batch NAME [/F:n] [/S:n] [/D] [--timeout=SECONDS] < typed-input\n";
-
-std::string lower(std::string s) {
-  for (auto& c : s) c = char(std::tolower(uint8_t(c)));
-  return s;
-}
 
 int number_after_colon(const std::string& w) {
   std::string digits = w.substr(3);
@@ -128,7 +124,7 @@ Options parse_options(const std::vector<std::string>& args) {
   Options o;
   bool timeout_set = false;
   for (const auto& w : args) {
-    std::string l = lower(w);
+    std::string l = platform::lower(w);
     if (l == "--batch") {
       o.batch = true;
     } else if (l == "--wait") {
@@ -174,11 +170,11 @@ fs::path find_program(const fs::path& cwd, const std::string& name) {
     fs::path p = fs::path(n).is_absolute() ? fs::path(n) : cwd / n;
     std::error_code ec;
     if (fs::is_regular_file(p, ec)) return p;
-    std::string want = lower(p.filename().string());
+    std::string want = platform::lower(p.filename().string());
     for (auto it = fs::directory_iterator(p.parent_path(), ec); !ec && it != fs::directory_iterator();
          it.increment(ec)) {
       std::error_code ec2;
-      if (lower(it->path().filename().string()) == want && it->is_regular_file(ec2)) return it->path();
+      if (platform::lower(it->path().filename().string()) == want && it->is_regular_file(ec2)) return it->path();
     }
     return {};
   };
