@@ -3,6 +3,7 @@
 
 #include <string_view>
 
+#include "compiler/text.h"
 #include "platform/basic_error.h"
 
 namespace shell {
@@ -38,10 +39,9 @@ std::string text_between(const std::string& s, int a, int b) {
 
 int positive_part(int x) { return x > 0 ? x : 0; }
 
+// One rule with the compiler, which puts values into its messages the same way.
 std::string replace_char(const std::string& s, int p, const std::string& t) {
-  if (p < 1) throw platform::BasicError(platform::err::kIllegalFunctionCall);
-  if (size_t(p) > s.size()) return s + t;
-  return s.substr(0, size_t(p - 1)) + t + s.substr(size_t(p));
+  return compiler::replace_character(s, p, t);
 }
 
 }  // namespace shell
