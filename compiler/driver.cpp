@@ -17,12 +17,12 @@
 #include "compiler/include_expansion.h"
 #include "compiler/layout.h"
 #include "compiler/io_statements.h"
+#include "compiler/language.h"
 #include "compiler/lexical.h"
 #include "compiler/other_statements.h"
 #include "compiler/output.h"
 #include "compiler/splitter.h"
 #include "compiler/structure.h"
-#include "compiler/tables.h"
 
 namespace compiler {
 
@@ -240,7 +240,7 @@ struct Driver {
   CompileOutcome run() {
     try {
       phase = Phase::Tables;
-      load_tables(s, files);
+      load_tables(s.language, files);
       phase = Phase::Expansion;
       expand_includes(
           s, files, request.temp_name,

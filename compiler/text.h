@@ -1,12 +1,17 @@
 // Small text functions that the compiler's units share and that the tools above the
-// compiler use too: the putting of a value into a message. Header only and pure, so that
-// any layer above the platform may include it.
+// compiler use too: the character tests of its scanner and the putting of a value into a
+// message. Header only and pure, so that any layer above the platform may include it.
 #pragma once
 #include <string>
 
 #include "platform/basic_error.h"
 
 namespace compiler {
+
+constexpr bool is_digit(int c) { return c >= '0' && c <= '9'; }
+constexpr bool is_letter(int c) { return c >= 'A' && c <= 'Z'; }  // upper case only
+constexpr bool is_suffix(int c) { return c == '#' || c == '$' || c == '%'; }
+constexpr bool is_sign(int c) { return c == '+' || c == '-'; }
 
 // The text with its one character at 1-based position p replaced by all of `value`
 // (appended when p lies past the end), as a value is put into a message at a fixed place.

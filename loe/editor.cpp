@@ -243,7 +243,7 @@ void Editor::delete_construct() {
 // --- F3, F4, F7, F8 ----------------------------------------------------------------------
 
 std::string Editor::validated(std::string text) {
-  for (int bad; (bad = refused_position(*st_.table, text)) != 0;) {
+  for (int bad; (bad = refused_position(st_.table, text)) != 0;) {
     p_.screen.beep();
     text = phrase_editor(p_, text, bad);
   }

@@ -4,7 +4,7 @@
 // new-program question, so that an unreadable program is never replaced by a skeleton.
 #include "loe/loe.h"
 
-#include "compiler/tables.h"
+#include "compiler/language.h"
 #include "loe/dialogs.h"
 #include "loe/editor.h"
 #include "loe/phrases.h"
@@ -76,7 +76,7 @@ std::array<std::string, kMenuNames + 1> read_menu_names(platform::Files& files) 
   return names;
 }
 
-void load_pair_table(platform::Files& files, compiler::CompilerState& table) {
+void load_pair_table(platform::Files& files, compiler::Language& table) {
   compiler::load_tables(table, files);
   relax_pair_table(table);
 }
@@ -105,7 +105,7 @@ void run_loe(platform::Platform& p) {
 
   try {
     st.names = read_menu_names(*p.files);
-    load_pair_table(*p.files, *st.table);
+    load_pair_table(*p.files, st.table);
   } catch (const platform::BasicError& e) {
     p.files->close_all();
     return startup_failure(p, error_text(st, e.code()));

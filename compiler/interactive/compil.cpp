@@ -3,12 +3,9 @@
 // before the core runs (tables first, then the work file or the chooser and the prompt).
 #include "compiler/interactive/compil.h"
 
-#include <memory>
-
 #include "compiler/compile_host.h"
-#include "compiler/compiler_state.h"
 #include "compiler/driver.h"
-#include "compiler/tables.h"
+#include "compiler/language.h"
 #include "platform/basic_error.h"
 #include "screenlib/waits.h"
 #include "shell/chooser.h"
@@ -89,9 +86,9 @@ void run_compil(platform::Platform& p) {
   }
   // The tables come before the source is chosen: without them there is nothing to do.
   {
-    auto probe = std::make_unique<compiler::CompilerState>();
+    compiler::Language probe;
     try {
-      compiler::load_tables(*probe, *p.files);
+      compiler::load_tables(probe, *p.files);
     } catch (const platform::BasicError&) {
       p.screen.beep();
       p.screen.print_line(env.message(kMsgTables));
