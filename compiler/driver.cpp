@@ -240,7 +240,10 @@ struct Driver {
   CompileOutcome run() {
     try {
       phase = Phase::Tables;
-      load_tables(s.language, files);
+      if (request.language != nullptr)
+        s.language = *request.language;
+      else
+        load_tables(s.language, files);
       phase = Phase::Expansion;
       expand_includes(
           s, files, request.temp_name,

@@ -398,6 +398,34 @@ TEST_F(Folder, MissingTableIsMessageFourBeforeAnySourceIsRead) {
   }
 }
 
+// The caller's tables (compil loads them before the source is chosen) are not read again:
+// the compile runs in a folder that has none.
+TEST_F(Folder, TablesGivenByTheCallerAreNotReadAgain) {
+  Language language;
+  {
+    platform::Files files(dir_, dir_ / "data");
+    load_tables(language, files);
+  }
+  std::filesystem::remove(dir_ / "data" / "key.dat");
+  std::filesystem::remove(dir_ / "data" / "tavcomp.dat");
+  write("P.r", lines({"PROGRAM X", "BEGIN", "PRINT(1)", "END PROGRAM"}));
+  platform::Files files(dir_, dir_ / "data");
+  testing::RecordingHost host;
+  CompileRequest request;
+  request.files = &files;
+  request.source_name = "P.r";
+  request.messages = read_messages(files);
+  request.host = &host;
+  request.language = &language;
+  EXPECT_EQ(run_compile(request).kind, CompileOutcome::Written) << host.screen;
+  EXPECT_TRUE(std::filesystem::exists(dir_ / "P.BAS"));
+  request.language = nullptr;
+  testing::RecordingHost again;
+  request.host = &again;
+  EXPECT_EQ(run_compile(request).kind, CompileOutcome::Fatal);
+  EXPECT_EQ(again.screen, message(4) + "\n");
+}
+
 TEST_F(Folder, ShortTablesAreMessageFour) {
   write("key.dat", "END\nBEGIN\n");
   write("P.r", lines({"PROGRAM X", "BEGIN", "END PROGRAM"}));
