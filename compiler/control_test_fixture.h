@@ -93,7 +93,7 @@ class StructureTest : public ::testing::Test {
     else if (t == "THEN") translate_then(s);
     else if (t == "ELSE") translate_else(s);
     else if (t == "END IF") translate_end_if(s);
-    else if (prefix("EXIT")) translate_exit(s);
+    else if (t == "EXIT" || prefix("EXIT ")) translate_exit(s);
     else if (prefix("FOR ") && ends(" DO")) translate_for_list(s);
     else if (prefix("FOR ")) translate_for(s);
     else if (t == "END FOR") translate_end_for(s);

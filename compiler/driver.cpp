@@ -92,7 +92,8 @@ void statement_part(CompilerState& s) {
   if (is(t, "ELSE")) return translate_else(s);
   if (is(t, "END IF")) return translate_end_if(s);
   if (is(t, "END PROGRAM")) return translate_end_program(s);
-  if (starts(t, "EXIT")) return translate_exit(s);
+  // EXITS=1 only begins with the letters of EXIT: it goes on to the rows below.
+  if (is(t, "EXIT") || starts(t, "EXIT ")) return translate_exit(s);
   if (starts(t, "CHAIN(")) return translate_chain(s);
   if (starts(t, "READ(")) return translate_read(s);
   if (starts(t, "GET(")) return translate_get(s);
