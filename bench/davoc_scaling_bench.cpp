@@ -39,7 +39,7 @@ void load_and_check(benchmark::State& state) {
   {
     std::filesystem::path data = std::filesystem::path(DAVO_SOURCE_DIR) / "data";
     platform::Files files(data, data);
-    compiler::load_tables(*base, files);
+    compiler::load_tables(base->language, files);
   }
   base->arrays[1].name = "V[";
   base->array_count = 1;

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "common/chars.h"
+#include "platform/text.h"
 #include "testsupport/headless_fixture.h"
 
 namespace common {
@@ -28,10 +28,10 @@ TEST_F(EnvironmentTest, InstalledMessagesHoldEveryPlaceholderWhereItsUserPutsIt)
   }
   EXPECT_EQ(m[22].back(), '#');  // the statement number replaces the last character
   // A worked progress line: file name at 27, then the number at the (new) last character.
-  std::string progress = replace_char(m[22], 27, "DEMO.r");
-  progress = replace_char(progress, int(progress.size()), " 12");
+  std::string progress = platform::replace_char(m[22], 27, "DEMO.r");
+  progress = platform::replace_char(progress, int(progress.size()), " 12");
   EXPECT_EQ(progress, "Compilazione del sorgente DEMO.r : istr. 12");
-  EXPECT_EQ(replace_char(m[24], 18, " 3"),
+  EXPECT_EQ(platform::replace_char(m[24], 18, " 3"),
             "Numero di errori: 3 - il programma BASIC non \x8a stato scritto");
   // Every message is used somewhere and fits its place: message 1 ends before the work
   // file (column 51), messages 44 to 47 before DAVO2CFG's labels (column 51), 41 is one row.

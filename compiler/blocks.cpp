@@ -24,4 +24,11 @@ void pop_block(CompilerState& s, int code) {
   if (s.blocks[s.block_depth] != code) report_error(s, kErrorWrongClose);
 }
 
+void resolve_exits(CompilerState& s, int loop_id) {
+  while (s.exit_count > 0 && s.exits[s.exit_count - 1].loop_id == loop_id) {
+    --s.exit_count;
+    s.append(s.exits[s.exit_count].statement, line_text(s.i + 1));
+  }
+}
+
 }  // namespace compiler

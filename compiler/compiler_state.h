@@ -1,5 +1,5 @@
 // Everything the compiler knows during one compile: the source array rewritten in place
-// into BASIC, the two tables loaded from key.dat and tavcomp.dat, the symbol tables, the
+// into BASIC, the language's tables (key.dat, tavcomp.dat), the symbol tables, the
 // structure stacks and the error state. One fresh CompilerState per compile; every table
 // has a fixed bound, and an overflow without its own error check ends the compile through
 // the fatal path (FatalCompileError with number 9).
@@ -9,14 +9,14 @@
 #include <string>
 #include <vector>
 
+#include "compiler/language.h"
+
 namespace compiler {
 
 class CompileHost;  // compile_host.h: where reports, screen notices and Esc polls go
 constexpr int kMessages = 51;
 
 constexpr int kMaxStatements = 2500;
-constexpr int kKeywords = 80;
-constexpr int kPairRows = 64, kPairCols = 9;
 constexpr int kMaxProcedures = 50;
 constexpr int kMaxParams = 10;
 constexpr int kMaxFunctions = 25;
@@ -24,7 +24,6 @@ constexpr int kMaxArrays = 50;
 constexpr int kMaxConstants = 50;
 constexpr int kMaxFieldFiles = 17;    // entries 0..16
 constexpr int kMaxFieldVars = 32;     // positions 1..32
-constexpr int kMaxTokens = 100;
 constexpr int kMaxRefs = 20;
 constexpr int kMaxParts = 21;         // parts 0..20
 constexpr int kMaxBlocks = 50;
@@ -95,20 +94,17 @@ struct CallSite {
   int procedure = 0;
 };
 
-struct CompilerState {
+// The token list of the current statement (TokenList, language.h) is a part of the state
+// itself, so that the translators read s.tokens and s.token_count directly.
+struct CompilerState : TokenList {
   // 1. Source array: entries 0..2500, statements 1..n.
   std::vector<std::string> src = std::vector<std::string>(kMaxStatements + 1);
   int n = 0;
   int i = 0;  // the statement being translated
 
-  // 2, 3. Tables from key.dat and tavcomp.dat (1-based; index 0 unused).
-  std::array<std::string, kKeywords + 1> keywords{};
-  // The keywords chained by their first character, lowest index first (index_keywords in
-  // lexical.h builds it after the keywords are loaded; the token classification uses it).
-  std::array<uint8_t, 256> keyword_first{};
-  std::array<uint8_t, kKeywords + 1> keyword_chain{};
-  bool keywords_indexed = false;
-  std::array<std::array<uint8_t, kPairCols + 1>, kPairRows + 1> pairs{};
+  // 2, 3. The keywords and the character-pair table, loaded for this compile or copied
+  // from the ones its caller loaded.
+  Language language;
 
   // 4-8. Symbol tables (1-based where the tables are).
   std::array<Procedure, kMaxProcedures + 1> procs{};
@@ -122,16 +118,13 @@ struct CompilerState {
   std::array<FieldEntry, kMaxFieldFiles> fields{};
   int field_last = -1;
 
-  // 9. Per-statement work areas.
-  std::array<std::string, kMaxTokens + 1> tokens{};
-  int token_count = 0;
+  // 9. Per-statement work areas (besides the token list).
   std::vector<std::string> array_refs;     // at most 20
   std::vector<std::string> function_refs;  // at most 20, distinct
   std::array<std::string, kMaxParts> parts{};
   int last_part = -1;
   int last_input_part = -1;
   int keyword = 0;
-  int paren_depth = 0, bracket_depth = 0;
 
   // 10. Structure stacks.
   std::array<int, kMaxBlocks> blocks{};

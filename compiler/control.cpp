@@ -8,7 +8,6 @@
 
 #include "compiler/blocks.h"
 #include "compiler/errors.h"
-#include "compiler/for_loops.h"
 #include "compiler/lexical.h"
 
 namespace compiler {

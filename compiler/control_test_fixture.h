@@ -89,7 +89,7 @@ class StructureTest : public ::testing::Test {
     else if (t == "THEN") translate_then(s);
     else if (t == "ELSE") translate_else(s);
     else if (t == "END IF") translate_end_if(s);
-    else if (t.starts_with("EXIT")) translate_exit(s);
+    else if (t == "EXIT" || t.starts_with("EXIT ")) translate_exit(s);
     else if (t.starts_with("FOR ") && t.ends_with(" DO")) translate_for_list(s);
     else if (t.starts_with("FOR ")) translate_for(s);
     else if (t == "END FOR") translate_end_for(s);

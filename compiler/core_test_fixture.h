@@ -40,7 +40,7 @@ struct CoreFixture {
   CoreFixture() {
     platform::Files files(data_folder(), data_folder());
     state = std::make_unique<CompilerState>();
-    load_tables(*state, files);
+    load_tables(state->language, files);
     state->messages = read_messages(files);
     state->host = &host;
     state->funcs[1] = "FRC(";

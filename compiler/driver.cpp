@@ -15,14 +15,15 @@
 #include "compiler/errors.h"
 #include "compiler/for_loops.h"
 #include "compiler/include_expansion.h"
-#include "compiler/layout.h"
 #include "compiler/io_statements.h"
+#include "compiler/language.h"
+#include "compiler/layout.h"
 #include "compiler/lexical.h"
 #include "compiler/other_statements.h"
 #include "compiler/output.h"
 #include "compiler/splitter.h"
 #include "compiler/structure.h"
-#include "compiler/tables.h"
+#include "platform/text.h"
 
 namespace compiler {
 
@@ -92,7 +93,8 @@ void statement_part(CompilerState& s) {
   if (is(t, "ELSE")) return translate_else(s);
   if (is(t, "END IF")) return translate_end_if(s);
   if (is(t, "END PROGRAM")) return translate_end_program(s);
-  if (starts(t, "EXIT")) return translate_exit(s);
+  // EXITS=1 only begins with the letters of EXIT: it goes on to the rows below.
+  if (is(t, "EXIT") || starts(t, "EXIT ")) return translate_exit(s);
   if (starts(t, "CHAIN(")) return translate_chain(s);
   if (starts(t, "READ(")) return translate_read(s);
   if (starts(t, "GET(")) return translate_get(s);
@@ -180,7 +182,7 @@ struct Driver {
   void progress() {
     if (s.host == nullptr || !s.host->shows_progress()) return;
     if (progress_prefix.empty()) {
-      progress_prefix = replace_character(message(s, kMsgProgress), kProgressNamePosition,
+      progress_prefix = platform::replace_char(message(s, kMsgProgress), kProgressNamePosition,
                                           s.source_name);
       if (!progress_prefix.empty()) progress_prefix.pop_back();
     }
@@ -240,7 +242,10 @@ struct Driver {
   CompileOutcome run() {
     try {
       phase = Phase::Tables;
-      load_tables(s, files);
+      if (request.language != nullptr)
+        s.language = *request.language;
+      else
+        load_tables(s.language, files);
       phase = Phase::Expansion;
       expand_includes(
           s, files, request.temp_name,
@@ -266,11 +271,11 @@ struct Driver {
   CompileOutcome fatal(int number, const std::string* open_name) {
     if (s.host != nullptr) s.host->beep();
     if (open_name != nullptr) {
-      screen(replace_character(message(s, kMsgOpen), kOpenNamePosition, *open_name), true);
+      screen(platform::replace_char(message(s, kMsgOpen), kOpenNamePosition, *open_name), true);
     } else if (phase == Phase::Tables) {
       screen(message(s, kMsgTables), true);
     } else {
-      screen(replace_character(message(s, kMsgRuntime), kRuntimeNumberPosition,
+      screen(platform::replace_char(message(s, kMsgRuntime), kRuntimeNumberPosition,
                                str_number(number)),
              false);
     }

@@ -1,4 +1,4 @@
-// The compile driver: loads key.dat and tavcomp.dat, expands the includes into the temporary
+// The compile driver: loads key.dat and tavcomp.dat (unless given), expands the includes into the temporary
 // file, splits the source into statements, walks them through the dispatch to their
 // translators, then runs the end fix-ups, the summary and the writing of the BASIC program.
 #pragma once
@@ -16,6 +16,9 @@ struct CompileRequest {
   std::string source_name;           // for example "DEMO.r"
   std::string temp_name = "temp.tmp";
   std::array<std::string, kMessages> messages{};  // davo.msg, already read
+  // key.dat and tavcomp.dat when the caller has loaded them already; else the compile
+  // loads them first.
+  const Language* language = nullptr;
   CompileHost* host = nullptr;
   // Where the .BAS goes; empty: the source name without ".r", plus ".BAS".
   std::string output_name;

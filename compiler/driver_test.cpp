@@ -269,6 +269,27 @@ TEST(Golden, ComparisonWithAFunctionOrArrayOnTheRight) {
 // The interpreter loads lines of at most 255 characters (line number included) and drops
 // the rest of the program after a longer one: such a line is error 9 on its statement,
 // and no program is written.
+// Only "EXIT" and "EXIT ..." are EXIT statements: a statement that merely begins with the
+// letters goes on down the dispatch, to the constant check, a procedure call or an
+// assignment, as any other statement that no row takes.
+TEST(Dispatch, StatementsThatOnlyBeginWithExitGoOnToTheLastRows) {
+  const std::string program =
+      lines({"PROGRAM P", "DIM EXITA[3]", "PROCEDURE EXITP", "PRINT(1)", "END PROCEDURE", "BEGIN",
+             "EXITP", "EXITX=1", "EXITS$=\"E\"", "EXITA[1]=0", "END PROGRAM"});
+  const TestCompile r = compile_for_test(program);
+  EXPECT_EQ(r.outcome.kind, CompileOutcome::Written) << r.report;
+  EXPECT_EQ(r.basic, basic({"0CLEAR ,,2048:ON ERROR GOTO 12", kHeader, "2DIM EXITA(3):GOTO 6",
+                            "3:", "4PRINT 1", "5RETURN", "6:", "7GOSUB 4:", "8EXITX=1",
+                            "9EXITS$=\"E\"", "10EXITA(1)=0", "11SYSTEM",
+                            "12PRINT:PRINT\"[ Runtime error #\"STR$(ERR)\"]\":GOTO 11"}));
+  // A constant's name first is error 5; so is an EXIT outside every loop, still taken
+  // by the EXIT row.
+  const TestCompile bad = compile_for_test(
+      lines({"PROGRAM P", "CONST EXITC=1", "BEGIN", "EXITC=2", "EXIT", "END PROGRAM"}));
+  EXPECT_EQ(bad.report.substr(0, bad.report.find("\n\n")),
+            " 4 EXITC=2\n   ^\n" + message(12) + "\n 5 EXIT\n   ^\n" + message(12));
+}
+
 TEST(Capacity, BasicLinesOfAtMost255Characters) {
   auto program = [](int text_length) {  // statement 3 gives the line "3PRINT \"XX...\""
     std::string text = "PRINT(\"" + std::string(text_length - 9, 'X') + "\")";
@@ -396,6 +417,34 @@ TEST_F(Folder, MissingTableIsMessageFourBeforeAnySourceIsRead) {
     EXPECT_EQ(host.screen, message(4) + "\n") << table;
     EXPECT_FALSE(std::filesystem::exists(dir_ / "temp.tmp")) << table;
   }
+}
+
+// The caller's tables (compil loads them before the source is chosen) are not read again:
+// the compile runs in a folder that has none.
+TEST_F(Folder, TablesGivenByTheCallerAreNotReadAgain) {
+  Language language;
+  {
+    platform::Files files(dir_, dir_ / "data");
+    load_tables(language, files);
+  }
+  std::filesystem::remove(dir_ / "data" / "key.dat");
+  std::filesystem::remove(dir_ / "data" / "tavcomp.dat");
+  write("P.r", lines({"PROGRAM X", "BEGIN", "PRINT(1)", "END PROGRAM"}));
+  platform::Files files(dir_, dir_ / "data");
+  testing::RecordingHost host;
+  CompileRequest request;
+  request.files = &files;
+  request.source_name = "P.r";
+  request.messages = read_messages(files);
+  request.host = &host;
+  request.language = &language;
+  EXPECT_EQ(run_compile(request).kind, CompileOutcome::Written) << host.screen;
+  EXPECT_TRUE(std::filesystem::exists(dir_ / "P.BAS"));
+  request.language = nullptr;
+  testing::RecordingHost again;
+  request.host = &again;
+  EXPECT_EQ(run_compile(request).kind, CompileOutcome::Fatal);
+  EXPECT_EQ(again.screen, message(4) + "\n");
 }
 
 TEST_F(Folder, ShortTablesAreMessageFour) {

@@ -32,12 +32,6 @@ const std::string& message(const CompilerState& s, int k) {
   return k >= 0 && k < kMessages ? s.messages[k] : empty;
 }
 
-std::string replace_character(const std::string& text, int p, const std::string& value) {
-  if (p < 1) p = 1;
-  if (p > static_cast<int>(text.size())) return text + value;
-  return text.substr(0, p - 1) + value + text.substr(p);
-}
-
 std::string str_number(long long n) { return (n >= 0 ? " " : "") + std::to_string(n); }
 
 void report_error(CompilerState& s, int e) {

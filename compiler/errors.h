@@ -5,6 +5,7 @@
 #include <string>
 
 #include "compiler/compiler_state.h"
+#include "platform/text.h"
 #include "platform/basic_error.h"
 
 namespace compiler {
@@ -30,9 +31,7 @@ class FatalCompileError : public platform::BasicError {
 
 // Message k of the message table ("" when k is out of range).
 const std::string& message(const CompilerState& s, int k);
-// The message text with the one character at 1-based position p replaced by `value`
-// (appended when p lies past the end), as values are put into messages.
-std::string replace_character(const std::string& text, int p, const std::string& value);
+// Values go into messages through platform::replace_char (platform/text.h).
 // The decimal text of n as BASIC's STR$ writes it: a leading blank when not negative.
 std::string str_number(long long n);
 

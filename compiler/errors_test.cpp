@@ -83,9 +83,12 @@ TEST(ReportError, LocatedHookNamesFileLineAndColumn) {
 }
 
 TEST(MessageValues, ReplaceCharacterAndNumberText) {
-  EXPECT_EQ(replace_character("ABCDE", 5, "xy"), "ABCDxy");
-  EXPECT_EQ(replace_character("ABCDE", 9, "xy"), "ABCDExy");
-  EXPECT_EQ(replace_character("A#B", 2, " 12"), "A 12B");
+  EXPECT_EQ(platform::replace_char("ABCDE", 5, "xy"), "ABCDxy");
+  EXPECT_EQ(platform::replace_char("ABCDE", 9, "xy"), "ABCDExy");
+  EXPECT_EQ(platform::replace_char("A#B", 2, " 12"), "A 12B");
+  EXPECT_EQ(platform::replace_char("A#B", 1, ""), "#B");
+  // One rule with the shell's replace_char: no position before the first.
+  EXPECT_THROW(platform::replace_char("A#B", 0, "x"), platform::BasicError);
   EXPECT_EQ(str_number(3), " 3");
   EXPECT_EQ(str_number(0), " 0");
   EXPECT_EQ(str_number(-4), "-4");

@@ -13,7 +13,6 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "compiler/assignments.h"
 #include "compiler/blocks.h"
 #include "compiler/errors.h"
 #include "compiler/lexical.h"
@@ -68,23 +67,6 @@ bool plain_number(const std::string& x) {
   const std::string printed = single_number_text(x);
   if (printed.empty()) return false;
   return printed[0] == '-' ? printed == x : printed == " " + x;
-}
-
-// Anything that is not "EXIT" or "EXIT IF condition" merely starts with those letters
-// (EXITS=EXITS+1): it gets the translation the later dispatch rows would give it.
-void translate_non_exit(CompilerState& s) {
-  const std::string& first = s.tokens[1];
-  for (int k = s.const_count; k >= 1; --k)
-    if (s.consts[k].name == first) {
-      report_error(s, kErrorMalformed);
-      return;
-    }
-  for (int k = s.proc_count; k >= 1; --k)
-    if (s.procs[k].name == first) {
-      translate_procedure_call(s);
-      return;
-    }
-  translate_assignment(s);
 }
 
 // One FOR level deeper, with a cleared table entry; nullptr (error 9 reported) past the
@@ -295,10 +277,6 @@ void translate_end_for(CompilerState& s) {
 // EXIT IF cond     ->   IF cond GOTO
 void translate_exit(CompilerState& s) {
   const std::string st = s.cur();
-  if (st != "EXIT" && st.compare(0, 5, "EXIT ") != 0) {
-    translate_non_exit(s);
-    return;
-  }
   // Only the condition form may follow the word, and it needs a condition.
   if (st != "EXIT" && (st.compare(0, 8, "EXIT IF ") != 0 || st.size() == 8)) {
     report_error(s, kErrorMalformed);
@@ -332,13 +310,6 @@ void translate_exit(CompilerState& s) {
     return;
   }
   s.rewrite(s.i, (st.size() > 5 ? st.substr(5) : std::string()) + " GOTO");
-}
-
-void resolve_exits(CompilerState& s, int loop_id) {
-  while (s.exit_count > 0 && s.exits[s.exit_count - 1].loop_id == loop_id) {
-    --s.exit_count;
-    s.append(s.exits[s.exit_count].statement, line_text(s.i + 1));
-  }
 }
 
 }  // namespace compiler

@@ -11,11 +11,8 @@ namespace compiler {
 void translate_for_list(CompilerState& s);
 void translate_for(CompilerState& s);
 void translate_end_for(CompilerState& s);
+// The dispatch sends only "EXIT" and the statements beginning "EXIT " here.
 void translate_exit(CompilerState& s);
-
-// Completes every pending EXIT of loop `loop_id` (10 x block code + depth of that kind of
-// loop) with the line after the closing statement s.i. Also used by END WHILE and UNTIL.
-void resolve_exits(CompilerState& s, int loop_id);
 
 // The text BASIC's STR$ gives for the single-precision value of `literal` as VAL reads
 // it, or "" when the literal is not a plain decimal number. A list value is accepted

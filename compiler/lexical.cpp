@@ -10,28 +10,15 @@
 #include <string_view>
 
 #include "compiler/errors.h"
+#include "compiler/text.h"
 
 namespace compiler {
 
 namespace {
 
-constexpr int kPi = 227;         // the letter pi of code page 437
-constexpr int kPiClassCode = 64;  // pi counts as this code in the pair check
-constexpr int kEndClass = 65;
 constexpr int kProcedureFirst = 74, kProcedureLast = 76;  // FRC( ASN( ACS( in key.dat
 constexpr int kFirstOnlyLast = 31, kFirstOrSecondLast = 39, kNeverFirst = 40;
 const char kDigits[] = "0123456789ABCDEF";
-
-bool is_digit(int c) { return c >= '0' && c <= '9'; }
-bool is_letter(int c) { return c >= 'A' && c <= 'Z'; }
-bool is_suffix(int c) { return c == '#' || c == '$' || c == '%'; }
-bool is_sign(int c) { return c == '+' || c == '-'; }
-bool is_operator(int c) {
-  return is_sign(c) || c == '*' || c == '/' || c == '^' || c == '\\';
-}
-bool is_closer(int c) { return c == ')' || c == ',' || c == ';' || c == ']'; }
-bool is_opener(int c) { return c == '(' || c == '['; }
-bool is_relational(int c) { return c == '=' || c == '<' || c == '>'; }
 
 // Characters that continue a name or a number: a match of a search text that starts or ends
 // with one of them must not be glued to another one, else it is a piece of a longer word.
@@ -39,61 +26,8 @@ bool is_word_char(int c) {
   return is_letter(c) || is_digit(c) || (c >= 'a' && c <= 'z') || is_suffix(c) || c == '.';
 }
 
-constexpr int pair_class(int c) {
-  if (c >= 32 && c <= 95) return c - 31;
-  if (c == 0) return kEndClass;
-  return 0;
-}
-
-// The pair classes of every code, worked out once: the check runs for each character of
-// each statement. Pi counts as code 64 on both sides; "?" (PRINT) counts as a letter when it
-// comes first, as itself when it follows.
-struct PairClasses {
-  std::array<uint8_t, 256> first{}, follower{};
-};
-constexpr PairClasses make_pair_classes() {
-  PairClasses t;
-  for (int c = 0; c < 256; ++c) {
-    int f = c == kPi ? kPiClassCode : c, n = f;
-    if (f == '?') f = 'A';
-    t.first[c] = static_cast<uint8_t>(pair_class(f));
-    t.follower[c] = static_cast<uint8_t>(pair_class(n));
-  }
-  return t;
-}
-constexpr PairClasses kPairClasses = make_pair_classes();
-
 int code(const std::string& t, int p) {  // 1-based, 0 outside
   return p >= 1 && p <= static_cast<int>(t.size()) ? static_cast<uint8_t>(t[p - 1]) : 0;
-}
-
-std::string& token_at(CompilerState& s, int index) {
-  if (index > kMaxTokens) fatal_runtime(9);
-  return s.tokens[index];
-}
-
-constexpr int kPairAllowed = -1, kBadCharacter = 0, kBadPair = 11;  // compile error numbers
-
-// kPairAllowed, or the compile error that character code c gives with its follower n (0 at
-// the end of the statement).
-int pair_fault_codes(const CompilerState& s, int c, int n, int* depth_paren,
-                     int* depth_bracket) {
-  const int r = kPairClasses.first[c], cls = kPairClasses.follower[n];
-  if (r == 0 || cls == 0) return kBadCharacter;
-  if (depth_paren != nullptr) {
-    if (c == '(') ++*depth_paren;
-    if (c == ')') --*depth_paren;
-    if (c == '[') ++*depth_bracket;
-    if (c == ']') --*depth_bracket;
-  }
-  const unsigned k = static_cast<unsigned>(cls - 1);
-  if (s.pairs[r][k / 8 + 1] & (1u << (7 - k % 8))) return kBadPair;
-  return kPairAllowed;
-}
-
-int pair_fault(const CompilerState& s, const std::string& text, int p, int* depth_paren,
-               int* depth_bracket) {
-  return pair_fault_codes(s, code(text, p), code(text, p + 1), depth_paren, depth_bracket);
 }
 
 // Based literal t in base b with at most max_len characters: the decimal text, or "" after
@@ -171,80 +105,8 @@ bool valid_number(const std::string& t) {
 }  // namespace
 
 void tokenise(CompilerState& s, const std::string& text, bool pair_check) {
-  for (int k = 1; k <= kMaxTokens; ++k) {
-    // Entries past the last one used are empty already (the common case: stop early).
-    if (k > s.token_count + 1 && s.tokens[k].empty()) break;
-    s.tokens[k].clear();
-  }
-  int index = 1;
-  bool quote = false;
-  s.paren_depth = 0;
-  s.bracket_depth = 0;
-  auto close = [&] {
-    if (!token_at(s, index).empty()) ++index;
-  };
-  const int len = static_cast<int>(text.size());
-  for (int p = 1; p <= len; ++p) {
-    const char ch = text[p - 1];
-    const int c = static_cast<uint8_t>(ch);
-    if (c == '"') {
-      // The opening quote begins a token, the closing one ends it.
-      quote = !quote;
-      token_at(s, index) += ch;
-      if (!quote) ++index;
-      continue;
-    }
-    if (quote) {
-      token_at(s, index) += ch;
-      continue;
-    }
-    if (pair_check) {
-      const int next = p < len ? static_cast<uint8_t>(text[p]) : 0;
-      int fault = pair_fault_codes(s, c, next, &s.paren_depth, &s.bracket_depth);
-      if (fault != kPairAllowed) report_error(s, fault, p);
-    }
-    if (c == ' ') {
-      close();
-      continue;
-    }
-    if (is_sign(c)) {
-      const std::string& cur = token_at(s, index);
-      if (!cur.empty() && is_digit(cur[0]) && (cur.back() == 'E' || cur.back() == 'D')) {
-        token_at(s, index) += ch;
-        continue;
-      }
-    }
-    if (is_digit(c) || is_letter(c) || is_suffix(c) || c == '.') {
-      token_at(s, index) += ch;
-    } else if (is_operator(c) || is_closer(c)) {
-      close();
-      token_at(s, index) = std::string(1, ch);
-      ++index;
-    } else if (is_opener(c)) {
-      token_at(s, index) += ch;
-      ++index;
-    } else if (is_relational(c)) {
-      // Only a relational character that directly follows the previous relational token
-      // (or "-") forms a pair with it: after a name the name is closed first, so that
-      // X>INT(X) keeps X and ">" apart instead of gluing ">" to the "=" before X.
-      const bool current_empty = index > kMaxTokens || s.tokens[index].empty();
-      const std::string* prev = index > 1 && current_empty ? &s.tokens[index - 1] : nullptr;
-      if (prev != nullptr && !prev->empty() &&
-          (is_relational(static_cast<uint8_t>((*prev)[0])) || (*prev == "-" && c == '>'))) {
-        s.tokens[index - 1] += ch;
-      } else {
-        close();
-        token_at(s, index) = std::string(1, ch);
-        ++index;
-      }
-    }
-  }
-  if (index > kMaxTokens || s.tokens[index].empty()) --index;
-  s.token_count = index;
-}
-
-bool pair_allowed(const CompilerState& s, const std::string& text, int p) {
-  return pair_fault(s, text, p, nullptr, nullptr) == kPairAllowed;
+  if (!pair_check) return tokenise(s, text);
+  tokenise(s, text, s.language, [&s](int error, int position) { report_error(s, error, position); });
 }
 
 void statement_checks(CompilerState& s) {
@@ -276,27 +138,10 @@ void statement_checks(CompilerState& s) {
     report_error(s, 10, static_cast<int>(s.cur().size()) + 1);
 }
 
-// A token is compared only with the few keywords that begin with its first character,
-// lowest index first (the first match wins, as in a scan of the whole table).
-void index_keywords(CompilerState& s) {
-  s.keyword_first.fill(0);
-  s.keyword_chain.fill(0);
-  for (int e = kKeywords; e >= 1; --e) {
-    if (s.keywords[e].empty()) continue;
-    const uint8_t c = static_cast<uint8_t>(s.keywords[e][0]);
-    s.keyword_chain[e] = s.keyword_first[c];
-    s.keyword_first[c] = static_cast<uint8_t>(e);
-  }
-  s.keywords_indexed = true;
-}
-
 void classify_tokens(CompilerState& s) {
   s.keyword = 0;
   s.array_refs.clear();
   s.function_refs.clear();
-  if (!s.keywords_indexed) index_keywords(s);
-  const auto& first = s.keyword_first;
-  const auto& chain = s.keyword_chain;
   for (int j = 1; j <= s.token_count; ++j) {
     const std::string& t = s.tokens[j];
     if (t.empty()) continue;
@@ -306,9 +151,7 @@ void classify_tokens(CompilerState& s) {
     }
     // The word right after PROCEDURE names the procedure being defined, not a use of it.
     bool header_name = j == 2 && s.tokens[1] == "PROCEDURE";
-    int k = 0;
-    for (int e = first[static_cast<uint8_t>(t[0])]; e != 0 && k == 0; e = chain[e])
-      if (s.keywords[e] == t) k = e;
+    const int k = s.language.keyword_index(t);
     if (k > 0) {
       if (j == 1) s.keyword = k;
       if (j > 1 && k <= kFirstOnlyLast) {

@@ -10,13 +10,10 @@ namespace compiler {
 
 // --- statement checks ------------------------------------------------------------------
 void statement_checks(CompilerState& s);
+// The tokeniser of language.h on the state's token list; with pair_check, every refused
+// character pair is reported as its compile error at its column.
 void tokenise(CompilerState& s, const std::string& text, bool pair_check);
-// Whether the character at 1-based position p of text may be followed by the next one
-// (true = allowed); reports nothing.
-bool pair_allowed(const CompilerState& s, const std::string& text, int p);
 void classify_tokens(CompilerState& s);
-// Builds the first-character index of the keyword table (after loading or changing it).
-void index_keywords(CompilerState& s);
 void register_header_functions(CompilerState& s);
 // False when a function or array reference is not declared (s.error_detail is set).
 bool check_references(CompilerState& s);

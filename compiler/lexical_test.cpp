@@ -101,7 +101,7 @@ TEST(PairCheck, ShippedTableForbidsWhatTheLanguageDoesNotAllow) {
   };
   CoreFixture f;
   for (const Case& c : cases)
-    EXPECT_EQ(pair_allowed(*f.state, c.text, c.position), c.allowed)
+    EXPECT_EQ(pair_allowed(f.state->language, c.text, c.position), c.allowed)
         << c.text << " at " << c.position << ": " << c.why;
 }
 
@@ -129,10 +129,10 @@ TEST(PairCheck, StringLiteralsAreNotChecked) {
 
 TEST(PairCheck, PiAndQuestionMarkAreMapped) {
   CoreFixture f;
-  EXPECT_TRUE(pair_allowed(*f.state, "A=2*\xE3", 5));   // pi counts as code 64
-  EXPECT_TRUE(pair_allowed(*f.state, "A=\xE3*2", 3));
-  EXPECT_TRUE(pair_allowed(*f.state, "?(A)", 1));        // "?" counts as "A"
-  EXPECT_FALSE(pair_allowed(*f.state, "A\x82", 1));      // an accented letter is not 32..95
+  EXPECT_TRUE(pair_allowed(f.state->language, "A=2*\xE3", 5));   // pi counts as code 64
+  EXPECT_TRUE(pair_allowed(f.state->language, "A=\xE3*2", 3));
+  EXPECT_TRUE(pair_allowed(f.state->language, "?(A)", 1));        // "?" counts as "A"
+  EXPECT_FALSE(pair_allowed(f.state->language, "A\x82", 1));      // an accented letter is not 32..95
 }
 
 struct Rewrite {
@@ -235,7 +235,7 @@ TEST(Classify, KeywordNumberOfTheFirstToken) {
   CompilerState& s = f.put("END FOR");
   tokenise(s, s.cur(), false);
   classify_tokens(s);
-  EXPECT_EQ(s.keywords[s.keyword], "END");
+  EXPECT_EQ(s.language.keywords[s.keyword], "END");
 }
 
 TEST(Classify, AProcedureNameLaterInAStatementIsErrorFive) {

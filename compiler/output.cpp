@@ -8,6 +8,7 @@
 #include "compiler/compile_host.h"
 #include "compiler/errors.h"
 #include "compiler/lexical.h"
+#include "platform/text.h"
 
 namespace compiler {
 
@@ -75,7 +76,7 @@ void end_fixups_and_summary(CompilerState& s) {
   report(s, message(s, kSummaryTitle));
   report(s, "");
   if (s.error_count != 0)
-    report(s, replace_character(message(s, kSummaryErrors), kErrorCountPosition,
+    report(s, platform::replace_char(message(s, kSummaryErrors), kErrorCountPosition,
                                 str_number(s.error_count)));
   else
     report(s, message(s, kSummaryClean));

@@ -11,6 +11,7 @@
 #include "compiler/compile_for_test.h"
 #include "compiler/core_test_fixture.h"
 #include "compiler/errors.h"
+#include "compiler/language.h"
 #include "compiler/lexical.h"
 
 namespace compiler {
@@ -18,7 +19,7 @@ namespace {
 
 using testing::CoreFixture;
 
-int index_of(const CompilerState& s, const std::string& word) {
+int index_of(const Language& s, const std::string& word) {
   for (int k = 1; k <= kKeywords; ++k)
     if (s.keywords[k] == word) return k;
   return 0;
@@ -26,7 +27,7 @@ int index_of(const CompilerState& s, const std::string& word) {
 
 TEST(KeyDat, ClassRules) {
   CoreFixture f;
-  const CompilerState& s = *f.state;
+  const Language& s = f.state->language;
   // Words that begin a statement of the dispatch, FORWARD and FIELD(: 1..39.
   for (const char* w : {"END", "BEGIN", "OTHERWISE", "REPEAT", "UNTIL", "THEN", "ELSE", "EXIT",
                         "CHAIN(", "READ(", "GET(", "CLOSE(", "CALL(", "POKE(", "OPEN(", "PRINT(",
@@ -115,7 +116,7 @@ TEST_F(TableFolder, PairValuesKeepTheirLowEightBits) {
   for (int k = 9; k < 576; ++k) out << (k % 9 == 0 ? "\n" : ",") << (k < 18 ? 255 : 0);
   out.close();
   platform::Files files(dir_, dir_);
-  CompilerState s;
+  Language s;
   load_tables(s, files);
   EXPECT_EQ(s.pairs[1][1], 0);    // 256
   EXPECT_EQ(s.pairs[1][9], 128);  // 384
@@ -127,7 +128,7 @@ TEST_F(TableFolder, PairValuesKeepTheirLowEightBits) {
 TEST_F(TableFolder, TooFewNumbersFail) {
   std::ofstream(dir_ / "tavcomp.dat") << "1,2,3\n";
   platform::Files files(dir_, dir_);
-  CompilerState s;
+  Language s;
   EXPECT_THROW(load_tables(s, files), platform::BasicError);
 }
 

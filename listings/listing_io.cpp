@@ -5,7 +5,7 @@
 #include "platform/basic_error.h"
 #include "platform/cp437.h"
 #include "platform/screen.h"
-#include "common/chars.h"
+#include "platform/text.h"
 
 namespace listings {
 
@@ -29,9 +29,9 @@ std::string failure_text(const MessageTable& messages, const ListingFailure& f,
     case kMessageTables:
       return messages[kMessageTables];
     case kMessageCannotOpen:
-      return common::replace_char(messages[kMessageCannotOpen], kNamePosition, source_name);
+      return platform::replace_char(messages[kMessageCannotOpen], kNamePosition, source_name);
     default:
-      return common::replace_char(messages[kMessageRuntimeError], kNumberPosition,
+      return platform::replace_char(messages[kMessageRuntimeError], kNumberPosition,
                                platform::basic_str(f.code));
   }
 }

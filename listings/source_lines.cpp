@@ -7,7 +7,7 @@
 
 #include <cstddef>
 
-#include "compiler/lexical.h"
+#include "compiler/language.h"
 #include "compiler/splitter.h"
 #include "platform/basic_error.h"
 
@@ -54,8 +54,8 @@ const std::vector<std::string>& SourceLines::split(const std::string& line) {
 }
 
 int SourceLines::tokenise(const std::string& statement) {
-  compiler::tokenise(state_, name_before_relational_closed(statement), false);
-  return state_.token_count;
+  compiler::tokenise(tokens_, name_before_relational_closed(statement));
+  return tokens_.token_count;
 }
 
 }  // namespace listings

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "compiler/compiler_state.h"
+#include "compiler/language.h"
 
 namespace listings {
 
@@ -21,10 +21,10 @@ class SourceLines {
   // gives their count; token(1) .. token(count) are then the tokens. More than 100 tokens:
   // BasicError 9.
   int tokenise(const std::string& statement);
-  const std::string& token(int k) const { return state_.tokens[k]; }
+  const std::string& token(int k) const { return tokens_.tokens[k]; }
 
  private:
-  compiler::CompilerState state_;
+  compiler::TokenList tokens_;
   std::vector<std::string> statements_;
 };
 

@@ -4,6 +4,7 @@
 // the end of this file puts the two together.
 #include "listings/xref.h"
 
+#include "compiler/language.h"
 #include "listings/listing_tool.h"
 #include "listings/source_lines.h"
 #include "platform/basic_error.h"
@@ -12,7 +13,7 @@ namespace listings {
 
 namespace {
 
-constexpr int kKeyDatLines = 80;
+constexpr int kKeyDatLines = compiler::kKeywords;
 constexpr int kFieldWidth = 4;
 constexpr int kTableHeadRows = 6;     // title, empty line, three frame rows, empty entry row
 constexpr int kScreenReserve = 3;     // a pause when the rows pass the line count - 3
@@ -57,16 +58,8 @@ void KeywordList::set(const std::vector<std::string>& key_dat_lines) {
 
 void KeywordList::load(platform::Files& files, int channel) {
   failing_with(kMessageTables, [&] {
-    files.open_data(channel, "key.dat");
-    std::vector<std::string> lines;
-    try {
-      for (int k = 1; k <= kKeyDatLines; ++k) lines.push_back(files.line_input(channel));
-    } catch (...) {
-      files.close(channel);
-      throw;
-    }
-    files.close(channel);
-    set(lines);
+    const auto keywords = compiler::read_keywords(files, channel);
+    set({keywords.begin() + 1, keywords.end()});
   });
 }
 

@@ -4,10 +4,10 @@
 
 #include <algorithm>
 
-#include "loe/screen.h"
-#include "common/chars.h"
 #include "common/environment.h"
+#include "loe/screen.h"
 #include "platform/line_editor.h"
+#include "platform/text.h"
 
 namespace loe {
 namespace {
@@ -24,7 +24,7 @@ void show_text(platform::Platform& p, int row, const std::string& text) {
 void show_message(platform::Platform& p, EditorState& st, int k, const std::string& value, int at) {
   const int number = k == kRuntime ? msg::kRuntimeError : msg::kNumbered + k;
   std::string text = st.env.message(number);
-  if (at > 0) text = common::replace_char(text, at, value);
+  if (at > 0) text = platform::replace_char(text, at, value);
   p.screen.beep();
   show_text(p, kMessageRow, text);
   p.screen.color(7, 0);

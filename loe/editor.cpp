@@ -13,7 +13,7 @@
 #include "loe/phrases.h"
 #include "loe/screen.h"
 #include "platform/basic_error.h"
-#include "common/chars.h"
+#include "platform/text.h"
 
 namespace loe {
 namespace {
@@ -243,7 +243,7 @@ void Editor::delete_construct() {
 // --- F3, F4, F7, F8 ----------------------------------------------------------------------
 
 std::string Editor::validated(std::string text) {
-  for (int bad; (bad = refused_position(*st_.table, text)) != 0;) {
+  for (int bad; (bad = refused_position(st_.table, text)) != 0;) {
     p_.screen.beep();
     text = phrase_editor(p_, text, bad);
   }
@@ -320,7 +320,7 @@ void Editor::prepare() {
 
 bool Editor::save() {
   show_text(p_, kMessageRow,
-            common::replace_char(st_.env.message(msg::kSaving), msg::kSavingAt, st_.file));
+            platform::replace_char(st_.env.message(msg::kSaving), msg::kSavingAt, st_.file));
   try {
     replace_file(*p_.files, st_.file, loe_text(st_.prog));
   } catch (const platform::BasicError& e) {

@@ -3,10 +3,9 @@
 // and the window stand. A run starts from a fresh one, so nothing survives between runs.
 #pragma once
 #include <array>
-#include <memory>
 #include <string>
 
-#include "compiler/compiler_state.h"
+#include "compiler/language.h"
 #include "loe/catalogue.h"
 #include "loe/model.h"
 #include "common/environment.h"
@@ -20,7 +19,7 @@ constexpr int kDeclarationField = 10, kStatementField = 8;  // menu item widths
 struct EditorState {
   common::Environment env;
   std::array<std::string, kMenuNames + 1> names{};  // items 1..35 of loe.dat
-  std::unique_ptr<compiler::CompilerState> table = std::make_unique<compiler::CompilerState>();
+  compiler::Language table;  // only its pair table is used, relaxed as the editor needs
   Program prog;
   std::string file;    // the .loe file
   std::string device;  // "SCRN:", "LPT1:", "LPT2:" or "OUT.PRN"

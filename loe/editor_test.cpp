@@ -6,7 +6,7 @@
 #include "loe/dialogs.h"
 #include "loe/loe_test_support.h"
 #include "loe/output.h"
-#include "common/chars.h"
+#include "platform/text.h"
 
 namespace loe {
 namespace {
@@ -377,12 +377,12 @@ TEST_F(EditorTest, PreparingTheSource) {
   keys({" "});
   press({fkey(5)});
   EXPECT_EQ(read_file("prog.r"), "BEGIN\r\nEND PROGRAM\r\n");
-  EXPECT_TRUE(was_shown(common::replace_char(st.env.message(33), 43, " 1")));
+  EXPECT_TRUE(was_shown(platform::replace_char(st.env.message(33), 43, " 1")));
   type("P\r");
   keys({" "});
   press({fkey(3), fkey(5)});
   EXPECT_EQ(read_file("prog.r"), "PROGRAM P\r\nBEGIN\r\nEND PROGRAM\r\n");
-  EXPECT_TRUE(was_shown(common::replace_char(st.env.message(32), 36, "prog.r")));
+  EXPECT_TRUE(was_shown(platform::replace_char(st.env.message(32), 36, "prog.r")));
   EXPECT_FALSE(exists("prog.r.$$$"));
 }
 

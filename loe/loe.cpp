@@ -4,7 +4,10 @@
 // new-program question, so that an unreadable program is never replaced by a skeleton.
 #include "loe/loe.h"
 
-#include "compiler/tables.h"
+#include "common/chooser.h"
+#include "common/data_fields.h"
+#include "common/environment.h"
+#include "compiler/language.h"
 #include "loe/dialogs.h"
 #include "loe/editor.h"
 #include "loe/phrases.h"
@@ -13,10 +16,6 @@
 #include "platform/text.h"
 #include "screenlib/boxes.h"
 #include "screenlib/waits.h"
-#include "common/chars.h"
-#include "common/chooser.h"
-#include "common/data_fields.h"
-#include "common/environment.h"
 
 namespace loe {
 namespace {
@@ -34,7 +33,7 @@ void startup_failure(platform::Platform& p, const std::string& text) {
 }
 
 std::string error_text(const EditorState& st, int code) {
-  return common::replace_char(st.env.message(msg::kRuntimeError), msg::kErrorAt,
+  return platform::replace_char(st.env.message(msg::kRuntimeError), msg::kErrorAt,
                              platform::basic_str(code));
 }
 
@@ -72,7 +71,7 @@ std::array<std::string, kMenuNames + 1> read_menu_names(platform::Files& files) 
   return names;
 }
 
-void load_pair_table(platform::Files& files, compiler::CompilerState& table) {
+void load_pair_table(platform::Files& files, compiler::Language& table) {
   compiler::load_tables(table, files);
   relax_pair_table(table);
 }
@@ -101,7 +100,7 @@ void run_loe(platform::Platform& p) {
 
   try {
     st.names = read_menu_names(*p.files);
-    load_pair_table(*p.files, *st.table);
+    load_pair_table(*p.files, st.table);
   } catch (const platform::BasicError& e) {
     p.files->close_all();
     return startup_failure(p, error_text(st, e.code()));
@@ -134,7 +133,7 @@ void run_loe(platform::Platform& p) {
       st.prog = load_program(*p.files, st.file);
     } catch (const platform::BasicError&) {
       return startup_failure(
-          p, common::replace_char(st.env.message(msg::kCannotOpen), msg::kCannotOpenAt, st.file));
+          p, platform::replace_char(st.env.message(msg::kCannotOpen), msg::kCannotOpenAt, st.file));
     }
     // An empty file holds no program and no placeholder to start from: it is offered the
     // skeletons like a missing one (nothing is lost, as it is written only when saved).

@@ -11,7 +11,7 @@
 #include <array>
 #include <string>
 
-#include "compiler/compiler_state.h"
+#include "compiler/language.h"
 #include "loe/catalogue.h"
 #include "loe/model.h"
 #include "platform/platform.h"
@@ -24,7 +24,7 @@ void run_loe(platform::Platform& p);
 // missing, 62 when it holds fewer than 35 items.
 std::array<std::string, kMenuNames + 1> read_menu_names(platform::Files& files);
 // tavcomp.dat, loaded as the compiler loads it, with the editor's relaxation.
-void load_pair_table(platform::Files& files, compiler::CompilerState& table);
+void load_pair_table(platform::Files& files, compiler::Language& table);
 // A ".loe" file. BasicError 53 when it does not exist, 9 when it holds more than 4000 lines,
 // another number when it cannot be read.
 Program load_program(platform::Files& files, const std::string& name);

@@ -9,7 +9,7 @@
 #include "loe/loe_test_support.h"
 #include "loe/output.h"
 #include "platform/cp437.h"
-#include "common/chars.h"
+#include "platform/text.h"
 
 namespace loe {
 namespace {

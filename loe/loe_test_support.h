@@ -132,7 +132,7 @@ class LoeFixture : public ::testing::Test {
     st_->env.lines = screen_lines;
     screen().set_width(platform::kColumns, screen_lines);
     st_->names = read_menu_names(*p().files);
-    load_pair_table(*p().files, *st_->table);
+    load_pair_table(*p().files, st_->table);
     st_->prog = program_from_lines(lines);
     st_->file = "prog.loe";
     st_->device = "SCRN:";

@@ -6,9 +6,8 @@
 #include <algorithm>
 #include <string_view>
 
-#include "compiler/lexical.h"
+#include "compiler/language.h"
 #include "loe/model.h"
-#include "common/chars.h"
 
 namespace loe {
 namespace {
@@ -134,17 +133,17 @@ bool replace_from(std::string& line, int col, const std::string& old, const std:
   return true;
 }
 
-void relax_pair_table(compiler::CompilerState& table) {
+void relax_pair_table(compiler::Language& table) {
   table.pairs[kCommaRow][kEndColumn] = 0;
   table.pairs[kSemicolonRow][kEndColumn] = 0;
 }
 
-int refused_position(const compiler::CompilerState& table, const std::string& text) {
+int refused_position(const compiler::Language& table, const std::string& text) {
   // A character that no pair admits (a lower-case letter, a code above 95) fails already as
   // the follower of the one before it; the phrase editor is put on it, the one to mend.
   auto never_passes = [](char c) {
     const auto code = uint8_t(c);
-    return common::pair_class(code == kPi ? kPiClassCode : code) == 0;
+    return compiler::pair_class(code == kPi ? kPiClassCode : code) == 0;
   };
   for (int p = 1; p <= int(text.size()); ++p) {
     if (compiler::pair_allowed(table, text, p)) continue;

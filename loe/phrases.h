@@ -4,7 +4,7 @@
 #pragma once
 #include <string>
 
-#include "compiler/compiler_state.h"
+#include "compiler/language.h"
 
 namespace loe {
 
@@ -30,8 +30,8 @@ bool replace_from(std::string& line, int col, const std::string& old, const std:
 
 // The character-pair table as the editor uses it: tavcomp.dat with the end-of-text bit of
 // "," and ";" cleared, so that a phrase may end with them.
-void relax_pair_table(compiler::CompilerState& table);
+void relax_pair_table(compiler::Language& table);
 // The position (from 1) of the first refused character of the text, 0 when it passes.
-int refused_position(const compiler::CompilerState& table, const std::string& text);
+int refused_position(const compiler::Language& table, const std::string& text);
 
 }  // namespace loe

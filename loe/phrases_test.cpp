@@ -2,8 +2,7 @@
 // and the character check against the installation's tavcomp.dat.
 #include "loe/phrases.h"
 
-#include "compiler/lexical.h"
-#include "compiler/tables.h"
+#include "compiler/language.h"
 #include "loe/loe_test_support.h"
 
 namespace loe {
@@ -94,7 +93,7 @@ class PairCheck : public test::LoeFixture {
     LoeFixture::SetUp();
     load_pair_table(*p().files, table_);
   }
-  compiler::CompilerState table_;
+  compiler::Language table_;
 };
 
 TEST_F(PairCheck, RefusesTheFirstBadCharacterAndLetsCommaAndSemicolonEnd) {
@@ -110,7 +109,7 @@ TEST_F(PairCheck, RefusesTheFirstBadCharacterAndLetsCommaAndSemicolonEnd) {
   EXPECT_EQ(refused_position(table_, "\"AbC\""), 3);  // also between quotes
   EXPECT_EQ(refused_position(table_, "A=2*\xE3"), 0);     // pi counts as "@"
   // The compiler's own table still forbids a statement ending in a comma.
-  compiler::CompilerState strict;
+  compiler::Language strict;
   compiler::load_tables(strict, *p().files);
   EXPECT_FALSE(compiler::pair_allowed(strict, "A,", 2));
 }

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/basic_error.h"
+
 namespace platform {
 namespace {
 
@@ -20,6 +22,15 @@ TEST(Text, Strings) {
   EXPECT_EQ(lower("DEMO.LOE /W \x85\x8A@[`{"), "demo.loe /w \x85\x8A@[`{");
   EXPECT_EQ(upper("lpt1: out.prn \x85\x8A@[`{"), "LPT1: OUT.PRN \x85\x8A@[`{");
   EXPECT_EQ(lower(""), "");
+}
+
+TEST(Text, ReplaceCharacter) {
+  EXPECT_EQ(replace_char("abcde", 5, "XY"), "abcdXY");
+  EXPECT_EQ(replace_char("abcde", 5, "XY").size(), 6u);
+  EXPECT_EQ(replace_char("abcde", 9, "XY"), "abcdeXY");
+  EXPECT_EQ(replace_char("abcde", 1, ""), "bcde");
+  EXPECT_EQ(replace_char("Il file # non", 9, "DEMO.r"), "Il file DEMO.r non");
+  EXPECT_THROW(replace_char("abc", 0, "x"), BasicError);
 }
 
 }  // namespace

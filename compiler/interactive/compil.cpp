@@ -3,14 +3,11 @@
 // before the core runs (tables first, then the work file or the chooser and the prompt).
 #include "compiler/interactive/compil.h"
 
-#include <memory>
-
 #include "common/chooser.h"
 #include "common/environment.h"
 #include "compiler/compile_host.h"
-#include "compiler/compiler_state.h"
 #include "compiler/driver.h"
-#include "compiler/tables.h"
+#include "compiler/language.h"
 #include "platform/basic_error.h"
 #include "screenlib/waits.h"
 
@@ -80,27 +77,22 @@ class ScreenHost : public compiler::CompileHost {
 }  // namespace
 
 void run_compil(platform::Platform& p) {
-  common::Environment env;
+  // A failure here (without davo.msg there is no message to show) goes to the shell's own
+  // handler.
+  common::Environment env = common::environment_setup(p);
+  // The tables come before the source is chosen: without them there is nothing to do. The
+  // compile then takes them as loaded here.
+  compiler::Language language;
   try {
-    env = common::environment_setup(p);
+    compiler::load_tables(language, *p.files);
   } catch (const platform::BasicError&) {
-    // Without davo.msg there is no message to show: the shell's own handler reports it.
-    throw;
-  }
-  // The tables come before the source is chosen: without them there is nothing to do.
-  {
-    auto probe = std::make_unique<compiler::CompilerState>();
-    try {
-      compiler::load_tables(*probe, *p.files);
-    } catch (const platform::BasicError&) {
-      p.screen.beep();
-      p.screen.print_line(env.message(kMsgTables));
-      p.files->close_all();
-      // No device has been chosen yet: the message would vanish with the restart of
-      // DAVO21, so the key is awaited as on the screen.
-      screenlib::wait_for_key(p);
-      return;
-    }
+    p.screen.beep();
+    p.screen.print_line(env.message(kMsgTables));
+    p.files->close_all();
+    // No device has been chosen yet: the message would vanish with the restart of
+    // DAVO21, so the key is awaited as on the screen.
+    screenlib::wait_for_key(p);
+    return;
   }
 
   std::string source, device;
@@ -124,6 +116,7 @@ void run_compil(platform::Platform& p) {
   request.files = p.files.get();
   request.source_name = source;
   request.messages = env.messages;
+  request.language = &language;
   request.host = &host;
   compiler::CompileOutcome out = compiler::run_compile(request);
   if (out.kind != compiler::CompileOutcome::Fatal) {
