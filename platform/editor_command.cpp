@@ -28,9 +28,13 @@ std::string lower(std::string s) {
   return s;
 }
 
+// By the end of the name: the edit commands give ".r" itself for an empty name.
 bool davo_source(const std::string& file) {
-  std::string ext = lower(fs::path(file).extension().string());
-  return ext == ".r" || ext == ".inc";
+  std::string name = lower(file);
+  auto ends = [&](const std::string& e) {
+    return name.size() >= e.size() && name.compare(name.size() - e.size(), e.size(), e) == 0;
+  };
+  return ends(".r") || ends(".inc");
 }
 
 bool is_file(const fs::path& p) {

@@ -90,9 +90,11 @@ TEST_F(EditorCommandTest, DavoSourcesGetTheSettingsOtherFilesAndEditorsNone) {
       {{"nano", "-m"}, "il mio prog.R", join({"nano", "-m"}, nano_options(), {"il mio prog.R"})},
       {{"vi"}, "prova.r", join({"vi"}, vim_options(), {"prova.r"})},
       {{"vim", "-p"}, "GEOMETRIA.INC", join({"vim", "-p"}, vim_options(), {"GEOMETRIA.INC"})},
+      {{"nano"}, ".r", join({"nano"}, nano_options(), {".r"})},  // "edit" with no name
       // Not a DAVO source: the editor starts as the user wrote it.
       {{"nano"}, "OUT.PRN", {"nano", "OUT.PRN"}},
       {{"vim"}, "dati", {"vim", "dati"}},
+      {{"vim"}, "prova.rr", {"vim", "prova.rr"}},
       // Editors we do not know.
       {{"view"}, "prova.r", {"view", "prova.r"}},
       {{"ed"}, "my file; rm -rf x.r", {"ed", "my file; rm -rf x.r"}},
