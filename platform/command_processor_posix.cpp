@@ -16,6 +16,7 @@
 
 #include "platform/basic_error.h"
 #include "platform/cp437.h"
+#include "platform/editor_command.h"
 #include "platform/files.h"
 #include "platform/text.h"
 
@@ -79,7 +80,8 @@ std::string find_on_path(const std::string& name, const char* path_env) {
   }
 }
 
-Command parse_command(const std::string& line, const fs::path& exe_dir, const EnvLookup& env) {
+Command parse_command(const std::string& line, const fs::path& exe_dir, const EnvLookup& env,
+                      const fs::path& data_dir) {
   Command c;
   std::string text = trim(line);
   auto words = split_blanks(text);
@@ -129,9 +131,8 @@ Command parse_command(const std::string& line, const fs::path& exe_dir, const En
       std::string nano = find_on_path("nano", env("PATH"));
       editor = {nano.empty() ? "vi" : nano};
     }
-    c.argv = editor;
     std::string file = trim(text.substr(words[0].size()));
-    if (!file.empty()) c.argv.push_back(cp437_to_utf8(file));
+    c.argv = editor_command(editor, cp437_to_utf8(file), data_dir, env("PATH"));
     return c;
   }
 
@@ -153,7 +154,8 @@ PosixCommandProcessor::PosixCommandProcessor(Platform& p, fs::path exe_dir)
     : p_(p), exe_dir_(std::move(exe_dir)) {}
 
 int PosixCommandProcessor::run(const std::string& command_line) {
-  Command c = parse_command(command_line, exe_dir_, [](const char* n) { return std::getenv(n); });
+  Command c = parse_command(command_line, exe_dir_, [](const char* n) { return std::getenv(n); },
+                            p_.files->data_dir());
   return c.kind == Command::Kind::Dir ? run_dir(c) : spawn(c);
 }
 

@@ -14,7 +14,8 @@
 //   "edit FILE", "edlin FILE", "pagedt FILE"
 //                                  the user's editor: the words of DAVO_EDITOR, else VISUAL,
 //                                  else EDITOR, else nano when installed, else vi; the rest
-//                                  of the line (blanks trimmed) is ONE argument.
+//                                  of the line (blanks trimmed) is ONE argument. nano and vim
+//                                  are set up for DAVO from the data folder (editor_command.h).
 //   ""                             the user's interactive shell ($SHELL, else /bin/sh).
 //   anything else                  the program named by the first word, found on PATH,
 //                                  with the other words as its arguments.
@@ -52,8 +53,9 @@ using EnvLookup = std::function<const char*(const char*)>;
 
 // Parses a command line as described above (pure: the environment and the search for
 // files come from the arguments, so tests can give their own).
+// `data_dir` is where the editors' syntax files are.
 Command parse_command(const std::string& line, const std::filesystem::path& exe_dir,
-                      const EnvLookup& env);
+                      const EnvLookup& env, const std::filesystem::path& data_dir = {});
 // The full path of a program on PATH, or "" (a name with a "/" is taken as it is).
 std::string find_on_path(const std::string& name, const char* path_env);
 
