@@ -6,7 +6,6 @@
 
 #include <cctype>
 #include <cstdlib>
-#include <cstring>
 #include <fstream>
 #include <sstream>
 
@@ -217,18 +216,6 @@ bool load_handed_screen(Screen& screen) {
     return false;
   }
   return true;
-}
-
-fs::path executable_dir(const char* argv0) {
-  std::error_code ec;
-  fs::path self = fs::read_symlink("/proc/self/exe", ec);
-  if (!ec && !self.empty()) return self.parent_path();
-  if (argv0 && std::strchr(argv0, '/')) return fs::absolute(argv0, ec).parent_path();
-  if (argv0) {
-    std::string p = find_on_path(argv0, std::getenv("PATH"));
-    if (!p.empty()) return fs::path(p).parent_path();
-  }
-  return fs::current_path(ec);
 }
 
 }  // namespace platform

@@ -75,7 +75,4 @@ class PosixCommandProcessor : public CommandProcessor {
 // variable, so that the image is not taken twice. Returns whether an image was loaded.
 bool load_handed_screen(Screen& screen);
 
-// The folder of the running executable (from /proc/self/exe, else argv0's folder).
-std::filesystem::path executable_dir(const char* argv0);
-
 }  // namespace platform

@@ -23,15 +23,6 @@ std::string command_tail(int argc, char** argv) {
   return tail;
 }
 
-fs::path data_folder(const fs::path& exe_dir) {
-  const char* env = std::getenv("DAVO_DATA");
-  if (env && *env) return env;
-  std::error_code ec;
-  fs::path installed = (exe_dir / ".." / "share" / "davo").lexically_normal();
-  if (fs::is_directory(installed, ec)) return installed;
-  return fs::path(DAVO_SOURCE_DIR) / "data";
-}
-
 std::string default_print_command() {
   const char* env = std::getenv("DAVO_PRINTER");
   if (env) return env;  // set but empty: no printer
