@@ -4,7 +4,7 @@
 
 #include "platform/basic_error.h"
 #include "platform/cp437.h"
-#include "platform/screen.h"
+#include "platform/basic_str.h"
 #include "shell/chars.h"
 
 namespace listings {

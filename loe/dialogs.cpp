@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "loe/screen.h"
+#include "platform/basic_str.h"
 #include "shell/chars.h"
 #include "shell/environment.h"
 

@@ -10,6 +10,7 @@
 #include "loe/phrases.h"
 #include "loe/screen.h"
 #include "platform/basic_error.h"
+#include "platform/basic_str.h"
 #include "screenlib/boxes.h"
 #include "screenlib/waits.h"
 #include "shell/chars.h"

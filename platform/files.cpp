@@ -20,6 +20,7 @@
 #include <string_view>
 
 #include "platform/basic_error.h"
+#include "platform/basic_str.h"
 #include "platform/cp437.h"
 #include "platform/process.h"
 

@@ -6,6 +6,7 @@
 #include <cctype>
 #include <filesystem>
 
+#include "platform/basic_str.h"
 #include "screenlib/boxes.h"
 #include "shell/file_commands.h"
 #include "shell/menu.h"
