@@ -58,14 +58,10 @@ void KeywordList::set(const std::vector<std::string>& key_dat_lines) {
 void KeywordList::load(platform::Files& files, int channel) {
   failing_with(kMessageTables, [&] {
     files.open_data(channel, "key.dat");
+    platform::ChannelGuard guard(files, channel);
     std::vector<std::string> lines;
-    try {
-      for (int k = 1; k <= kKeyDatLines; ++k) lines.push_back(files.line_input(channel));
-    } catch (...) {
-      files.close(channel);
-      throw;
-    }
-    files.close(channel);
+    for (int k = 1; k <= kKeyDatLines; ++k) lines.push_back(files.line_input(channel));
+    guard.close();
     set(lines);
   });
 }

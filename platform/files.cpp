@@ -343,6 +343,13 @@ void Files::close_all() {
   }
 }
 
+ChannelGuard::~ChannelGuard() {
+  try {
+    if (files_.is_open(channel_)) files_.close(channel_);
+  } catch (const BasicError&) {
+  }
+}
+
 namespace {
 Channel& input_channel(Channel& ch) {
   if (ch.mode != OpenMode::Input) throw BasicError(err::kBadFileMode);
