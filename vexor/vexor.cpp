@@ -21,7 +21,7 @@
 
 #include "platform/cp437.h"
 #include "platform/process.h"
-#include "platform/terminal_console.h"
+#include "platform/stdio_terminal.h"
 
 namespace vexor {
 namespace fs = std::filesystem;

@@ -1,6 +1,6 @@
 // The machine for a program run by a person at a terminal: what every main() builds.
 //
-//   #include "platform/terminal_platform.h"
+//   #include "platform/terminal/terminal_platform.h"
 //   int main(int argc, char** argv) {
 //     try {
 //       auto m = platform::make_terminal_platform(argc, argv);  // terminal set up here
@@ -36,7 +36,7 @@
 #include "platform/installation.h"
 #include "platform/platform.h"
 #include "platform/system_clock.h"
-#include "platform/terminal_console.h"
+#include "platform/terminal/terminal_console.h"
 
 namespace platform {
 

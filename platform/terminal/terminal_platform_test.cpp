@@ -1,6 +1,6 @@
 // Tests of the pieces that make_terminal_platform puts together (the terminal itself is
 // tested on a pseudo-terminal in terminal_console_test.cpp).
-#include "platform/terminal_platform.h"
+#include "platform/terminal/terminal_platform.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Assembly of the terminal machine from its parts; the choices are documented in the
 // header, since every main() depends on them.
-#include "platform/terminal_platform.h"
+#include "platform/terminal/terminal_platform.h"
 
 #include <cctype>
 #include <cstdlib>
