@@ -175,7 +175,8 @@ std::string find_on_path(const std::string& name, const char* path_env) {
   size_t start = 0;
   for (;;) {
     size_t end = path.find(':', start);
-    const std::string dir = path.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    const std::string dir =
+        path.substr(start, end == std::string::npos ? std::string::npos : end - start);
     // An empty entry is the current folder.
     const fs::path p = (dir.empty() ? fs::path(".") : fs::path(dir)) / name;
     if (is_executable(p)) return p.string();
