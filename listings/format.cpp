@@ -9,6 +9,7 @@
 
 #include "listings/listing_tool.h"
 #include "listings/source_lines.h"
+#include "platform/basic_str.h"
 #include "platform/screen.h"
 
 namespace listings {

@@ -13,6 +13,7 @@
 #include "listings/xref.h"
 #include "platform/basic_error.h"
 #include "platform/cp437.h"
+#include "platform/installation.h"
 #include "platform/system_clock.h"
 #include "common/environment.h"
 
@@ -45,20 +46,6 @@ void list(ListingMode mode, const std::string& source, platform::Files& files,
   files.close(kSourceChannel);
 }
 
-// The installation's data folder, by the rule of the terminal machine: $DAVO_DATA, else
-// <exe dir>/../share/davo, else the source tree's data folder.
-fs::path data_folder() {
-  const char* env = std::getenv("DAVO_DATA");
-  if (env && *env) return env;
-  std::error_code ec;
-  fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-  if (!ec) {
-    fs::path installed = (exe.parent_path() / ".." / "share" / "davo").lexically_normal();
-    if (fs::is_directory(installed, ec)) return installed;
-  }
-  return fs::path(DAVO_SOURCE_DIR) / "data";
-}
-
 }  // namespace
 
 int run_listing_cli(ListingMode mode, const std::string& file, platform::Files& files,
@@ -87,7 +74,7 @@ int run_listing_cli(ListingMode mode, const std::string& file, platform::Files& 
 int run_listing_cli(ListingMode mode, const std::string& file, std::ostream& out,
                     std::ostream& err) {
   std::error_code ec;
-  platform::Files files(fs::current_path(ec), data_folder());
+  platform::Files files(fs::current_path(ec), platform::data_folder());
   platform::SystemClock clock;
   return run_listing_cli(mode, file, files, clock, out, err);
 }

@@ -3,6 +3,7 @@
 #include "listings/listing_io.h"
 
 #include "platform/basic_error.h"
+#include "platform/basic_str.h"
 #include "platform/cp437.h"
 #include "platform/screen.h"
 #include "platform/text.h"

@@ -6,6 +6,7 @@
 
 #include "common/environment.h"
 #include "loe/screen.h"
+#include "platform/basic_str.h"
 #include "platform/line_editor.h"
 #include "platform/text.h"
 

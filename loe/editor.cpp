@@ -13,6 +13,7 @@
 #include "loe/phrases.h"
 #include "loe/screen.h"
 #include "platform/basic_error.h"
+#include "platform/basic_str.h"
 #include "platform/text.h"
 
 namespace loe {

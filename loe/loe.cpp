@@ -13,6 +13,7 @@
 #include "loe/phrases.h"
 #include "loe/screen.h"
 #include "platform/basic_error.h"
+#include "platform/basic_str.h"
 #include "platform/text.h"
 #include "screenlib/boxes.h"
 #include "screenlib/waits.h"
@@ -78,18 +79,14 @@ void load_pair_table(platform::Files& files, compiler::Language& table) {
 
 Program load_program(platform::Files& files, const std::string& name) {
   files.open(kLoadChannel, name, platform::OpenMode::Input);
+  platform::ChannelGuard guard(files, kLoadChannel);
   std::vector<std::string> lines;
-  try {
-    while (!files.eof(kLoadChannel)) {
-      if (lines.size() == size_t(kMaxLines))
-        throw platform::BasicError(platform::err::kSubscriptOutOfRange);
-      lines.push_back(files.line_input(kLoadChannel));
-    }
-  } catch (...) {
-    files.close(kLoadChannel);
-    throw;
+  while (!files.eof(kLoadChannel)) {
+    if (lines.size() == size_t(kMaxLines))
+      throw platform::BasicError(platform::err::kSubscriptOutOfRange);
+    lines.push_back(files.line_input(kLoadChannel));
   }
-  files.close(kLoadChannel);
+  guard.close();
   return program_from_lines(std::move(lines));
 }
 

@@ -8,7 +8,7 @@
 #include <system_error>
 
 #include "platform/basic_error.h"
-#include "platform/screen.h"
+#include "platform/basic_str.h"
 
 namespace loe {
 namespace {

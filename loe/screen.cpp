@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "platform/basic_str.h"
+
 namespace loe {
 namespace {
 constexpr const char* kLabels[10] = {

@@ -1,16 +1,11 @@
-// Command lines to argument vectors, and posix_spawn around them. No shell ever sees a
-// typed name: an editor variable with several words is split into argv words here.
+// Command lines to argument vectors, started through the process unit. No shell ever sees
+// a typed name: an editor variable with several words is split into argv words here.
 #include "platform/command_processor_posix.h"
 
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cctype>
-#include <cerrno>
 #include <cstdlib>
-#include <cstring>
 #include <fstream>
 #include <sstream>
 
@@ -19,8 +14,6 @@
 #include "platform/editor_command.h"
 #include "platform/files.h"
 #include "platform/text.h"
-
-extern char** environ;
 
 namespace platform {
 namespace fs = std::filesystem;
@@ -63,22 +56,6 @@ const char* kSiblings[] = {"DAVO2HLP", "DAVO2CFG", "VEXOR"};
 const char* kEditorWords[] = {"edit", "edlin", "pagedt"};
 
 }  // namespace
-
-std::string find_on_path(const std::string& name, const char* path_env) {
-  if (name.empty()) return "";
-  if (name.find('/') != std::string::npos) return is_executable(name) ? name : "";
-  std::string path = path_env ? path_env : "/usr/local/bin:/usr/bin:/bin";
-  size_t start = 0;
-  for (;;) {
-    size_t end = path.find(':', start);
-    std::string dir = path.substr(start, end == std::string::npos ? std::string::npos : end - start);
-    if (dir.empty()) dir = ".";
-    fs::path p = fs::path(dir) / name;
-    if (is_executable(p)) return p.string();
-    if (end == std::string::npos) return "";
-    start = end + 1;
-  }
-}
 
 Command parse_command(const std::string& line, const fs::path& exe_dir, const EnvLookup& env,
                       const fs::path& data_dir) {
@@ -174,18 +151,18 @@ int PosixCommandProcessor::run_dir(const Command& c) {
 
 int PosixCommandProcessor::spawn(const Command& c) {
   // Resolve argv[0] first: a program that is not there never costs a suspend.
-  std::string prog = c.argv[0];
-  std::string path = find_on_path(prog, std::getenv("PATH"));
+  std::string path = find_on_path(c.argv[0], std::getenv("PATH"));
   if (path.empty()) {
     p_.screen.print_line(kBadCommand);
     p_.present();
     return 127;
   }
-
+  ProcessSpec spec;
+  spec.argv = c.argv;
+  spec.argv[0] = path;
+  spec.cwd = p_.files->cwd();
+  spec.env_unset = {kScreenHandoverVar};
   std::string image_file;
-  std::vector<std::string> env_strings;
-  for (char** e = environ; *e; ++e)
-    if (std::strncmp(*e, "DAVO_SCREEN=", 12) != 0) env_strings.push_back(*e);
   if (c.sibling) {
     const char* tmp = std::getenv("TMPDIR");
     std::string tmpl = std::string(tmp && *tmp ? tmp : "/tmp") + "/davo-screen-XXXXXX";
@@ -196,60 +173,20 @@ int PosixCommandProcessor::spawn(const Command& c) {
       ::close(fd);
       if (ok) {
         image_file = tmpl;
-        env_strings.push_back(std::string(kScreenHandoverVar) + "=" + image_file);
+        spec.env_set = {std::string(kScreenHandoverVar) + "=" + image_file};
       } else {
         ::unlink(tmpl.c_str());
       }
     }
   }
-  std::vector<char*> envp;
-  for (auto& s : env_strings) envp.push_back(s.data());
-  envp.push_back(nullptr);
-  std::vector<std::string> args = c.argv;
-  args[0] = path;
-  std::vector<char*> argv;
-  for (auto& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-
-  posix_spawn_file_actions_t fa;
-  posix_spawn_file_actions_init(&fa);
-  posix_spawn_file_actions_addchdir_np(&fa, p_.files->cwd().c_str());
-  posix_spawnattr_t attr;
-  posix_spawnattr_init(&attr);
-  sigset_t defaults, empty;
-  sigemptyset(&defaults);
-  sigaddset(&defaults, SIGINT);
-  sigaddset(&defaults, SIGQUIT);
-  sigemptyset(&empty);
-  posix_spawnattr_setsigdefault(&attr, &defaults);
-  posix_spawnattr_setsigmask(&attr, &empty);
-  posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
-
-  struct sigaction ignore {}, old_int {}, old_quit {};
-  ignore.sa_handler = SIG_IGN;
-  sigemptyset(&ignore.sa_mask);
-  p_.console->suspend();
-  sigaction(SIGINT, &ignore, &old_int);
-  sigaction(SIGQUIT, &ignore, &old_quit);
-  pid_t pid = -1;
-  int rc = posix_spawn(&pid, path.c_str(), &fa, &attr, argv.data(), envp.data());
-  int status = 0;
-  if (rc == 0)
-    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
-  sigaction(SIGINT, &old_int, nullptr);
-  sigaction(SIGQUIT, &old_quit, nullptr);
-  p_.console->resume();
-  posix_spawn_file_actions_destroy(&fa);
-  posix_spawnattr_destroy(&attr);
+  ExitStatus status = run_in_foreground(spec, p_.console);
   if (!image_file.empty()) ::unlink(image_file.c_str());
-  if (rc != 0) {
+  if (!status.started()) {
     p_.screen.print_line(kBadCommand);
     p_.present();
     return 127;
   }
-  if (WIFEXITED(status)) return WEXITSTATUS(status);
-  return 128 + (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+  return status.value();
 }
 
 bool load_handed_screen(Screen& screen) {
@@ -272,18 +209,6 @@ bool load_handed_screen(Screen& screen) {
     return false;
   }
   return true;
-}
-
-fs::path executable_dir(const char* argv0) {
-  std::error_code ec;
-  fs::path self = fs::read_symlink("/proc/self/exe", ec);
-  if (!ec && !self.empty()) return self.parent_path();
-  if (argv0 && std::strchr(argv0, '/')) return fs::absolute(argv0, ec).parent_path();
-  if (argv0) {
-    std::string p = find_on_path(argv0, std::getenv("PATH"));
-    if (!p.empty()) return fs::path(p).parent_path();
-  }
-  return fs::current_path(ec);
 }
 
 }  // namespace platform

@@ -1,6 +1,6 @@
 // The command processor of this system: the command lines that the programs give are
-// parsed into an argument vector and started with posix_spawn (never through a shell
-// string), with the console suspended around them; "dir" is built in. Before a sibling
+// parsed into an argument vector and started through the process unit (never through a
+// shell string), with the console suspended around them; "dir" is built in. Before a sibling
 // program (DAVO2HLP, DAVO2CFG, VEXOR) starts, the screen image goes to a temporary file
 // named in DAVO_SCREEN, so that the child starts on the screen that the parent left.
 //
@@ -30,6 +30,7 @@
 
 #include "platform/command_processor.h"
 #include "platform/platform.h"
+#include "platform/process.h"
 
 namespace platform {
 
@@ -56,8 +57,6 @@ using EnvLookup = std::function<const char*(const char*)>;
 // `data_dir` is where the editors' syntax files are.
 Command parse_command(const std::string& line, const std::filesystem::path& exe_dir,
                       const EnvLookup& env, const std::filesystem::path& data_dir = {});
-// The full path of a program on PATH, or "" (a name with a "/" is taken as it is).
-std::string find_on_path(const std::string& name, const char* path_env);
 
 class PosixCommandProcessor : public CommandProcessor {
  public:
@@ -76,8 +75,5 @@ class PosixCommandProcessor : public CommandProcessor {
 // onto `screen` (taking its line count when it is 25, 43 or 50 lines) and forget the
 // variable, so that the image is not taken twice. Returns whether an image was loaded.
 bool load_handed_screen(Screen& screen);
-
-// The folder of the running executable (from /proc/self/exe, else argv0's folder).
-std::filesystem::path executable_dir(const char* argv0);
 
 }  // namespace platform

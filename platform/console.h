@@ -15,6 +15,7 @@ inline std::string ext(int scan) { return std::string(1, '\0') + char(scan); }
 constexpr int kUp = 72, kDown = 80, kLeft = 75, kRight = 77, kPgUp = 73, kPgDn = 81;
 constexpr int kHome = 71, kEnd = 79, kIns = 82, kDel = 83;
 constexpr int kF1 = 59;    // F1..F10 are 59..68
+constexpr int kF11 = 133, kF12 = 134;
 constexpr int kShiftF1 = 84;  // Shift+F1..Shift+F10 are 84..93
 constexpr char kEnter = 13, kEsc = 27, kBackspace = 8, kTab = 9;
 }  // namespace key

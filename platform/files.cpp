@@ -4,12 +4,9 @@
 // disk, converted back to UTF-8 unless the channel was opened with Encoding::Cp437.
 #include "platform/files.h"
 
-#include <fcntl.h>
-#include <spawn.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -23,10 +20,10 @@
 #include <string_view>
 
 #include "platform/basic_error.h"
+#include "platform/basic_str.h"
 #include "platform/cp437.h"
+#include "platform/process.h"
 #include "platform/text.h"
-
-extern char** environ;
 
 namespace platform {
 namespace fs = std::filesystem;
@@ -182,33 +179,23 @@ class ScreenChannel : public Channel {
 };
 
 // LPT1:/LPT2: the text (as UTF-8, with LF line ends) goes to the standard input of the
-// print command, which is started with an argument vector. A socket pair instead of a pipe lets a send to a
-// print command that has died fail with an error instead of a SIGPIPE.
+// print command, which is started with an argument vector. A socket pair instead of a pipe
+// lets a send to a print command that has died fail with an error instead of a SIGPIPE.
 class PrinterChannel : public Channel {
  public:
   PrinterChannel(const std::string& command, const fs::path& cwd) {
     mode = OpenMode::Output;
-    auto words = split_words(command);
-    if (words.empty()) throw BasicError(err::kDeviceFault);
+    ProcessSpec spec;
+    spec.argv = split_words(command);
+    if (spec.argv.empty()) throw BasicError(err::kDeviceFault);
     int sv[2];
     if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, sv) != 0)
       throw BasicError(err::kDeviceFault);
-    posix_spawn_file_actions_t fa;
-    posix_spawn_file_actions_init(&fa);
-    posix_spawn_file_actions_adddup2(&fa, sv[1], 0);
-    if (!cwd.empty()) posix_spawn_file_actions_addchdir_np(&fa, cwd.c_str());
-    int devnull = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
-    if (devnull >= 0) {
-      // The print command's chatter ("request id is ...") would spoil the screen.
-      posix_spawn_file_actions_adddup2(&fa, devnull, 1);
-      posix_spawn_file_actions_adddup2(&fa, devnull, 2);
-    }
-    std::vector<char*> argv;
-    for (auto& w : words) argv.push_back(w.data());
-    argv.push_back(nullptr);
-    int rc = posix_spawnp(&pid_, argv[0], &fa, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&fa);
-    if (devnull >= 0) ::close(devnull);
+    spec.cwd = cwd;
+    spec.stdin_fd = sv[1];
+    // The print command's chatter ("request id is ...") would spoil the screen.
+    spec.stdout_fd = spec.stderr_fd = kNullDevice;
+    int rc = print_command_.start(spec);
     ::close(sv[1]);
     if (rc != 0) {
       ::close(sv[0]);
@@ -216,9 +203,9 @@ class PrinterChannel : public Channel {
     }
     fd_ = sv[0];
   }
+  // The print command sees the end of its input, and print_command_ then waits for it.
   ~PrinterChannel() override {
     if (fd_ >= 0) ::close(fd_);
-    if (pid_ > 0) waitpid(pid_, nullptr, 0);
   }
   void write(const std::string& text) override {
     // A CR ends the line, as on the PC's printer; a print command here wants LF line ends
@@ -241,17 +228,12 @@ class PrinterChannel : public Channel {
   void finish() override {
     ::close(fd_);
     fd_ = -1;
-    int status = 0;
-    pid_t p = pid_;
-    pid_ = -1;
-    while (waitpid(p, &status, 0) < 0 && errno == EINTR) {
-    }
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) throw BasicError(err::kDeviceFault);
+    if (!print_command_.wait().success()) throw BasicError(err::kDeviceFault);
   }
 
  private:
+  Process print_command_;
   int fd_ = -1;
-  pid_t pid_ = -1;
   bool after_cr_ = false;
 };
 
@@ -349,6 +331,13 @@ void Files::close_all() {
       close(channels_.begin()->first);
     } catch (const BasicError&) {
     }
+  }
+}
+
+ChannelGuard::~ChannelGuard() {
+  try {
+    if (files_.is_open(channel_)) files_.close(channel_);
+  } catch (const BasicError&) {
   }
 }
 

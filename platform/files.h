@@ -87,6 +87,23 @@ class Files {
   std::map<int, std::unique_ptr<Channel>> channels_;
 };
 
+// Closes a channel on every way out of a scope, so that an error while reading a file does
+// not leave its channel open (the next OPEN of that number would fail with 55). On the normal
+// way out, close() closes at once and reports what closing finds (a disk full at the end of
+// a written file); the destructor closes quietly, since an error may be on its way up.
+class ChannelGuard {
+ public:
+  ChannelGuard(Files& files, int channel) : files_(files), channel_(channel) {}
+  ~ChannelGuard();
+  ChannelGuard(const ChannelGuard&) = delete;
+  ChannelGuard& operator=(const ChannelGuard&) = delete;
+  void close() { files_.close(channel_); }
+
+ private:
+  Files& files_;
+  int channel_;
+};
+
 // The DOS listing of a pattern, as "dir" writes it. Lines without their line ends:
 //
 //    " Volume in drive C has no label"

@@ -264,6 +264,30 @@ TEST_F(FilesTest, PrinterDevice) {
   EXPECT_EQ(code_of([&] { files_->close(3); }), 25);
 }
 
+TEST_F(FilesTest, ChannelGuardClosesOnEveryWayOut) {
+  write("two.txt", "one\r\ntwo\r\n");
+  // An error half-way through the reading: the channel does not stay open.
+  EXPECT_EQ(code_of([&] {
+              files_->open(1, "two.txt", OpenMode::Input);
+              ChannelGuard guard(*files_, 1);
+              for (;;) files_->line_input(1);
+            }),
+            62);
+  EXPECT_FALSE(files_->is_open(1));
+  // close() closes at once and reports what closing finds; the guard then has nothing left.
+  files_->set_print_command("false");
+  files_->open(3, "LPT1:", OpenMode::Output);
+  {
+    ChannelGuard guard(*files_, 3);
+    EXPECT_EQ(code_of([&] { guard.close(); }), 25);
+    EXPECT_FALSE(files_->is_open(3));
+  }
+  // On its own the guard closes quietly, even a channel whose close fails.
+  files_->open(3, "LPT1:", OpenMode::Output);
+  EXPECT_EQ(code_of([&] { ChannelGuard guard(*files_, 3); }), 0);
+  EXPECT_FALSE(files_->is_open(3));
+}
+
 TEST_F(FilesTest, MatchesPattern) {
   struct Case { const char* name; const char* pat; bool match; } cases[] = {
       {"demo.r", "*.r", true}, {"DEMO.R", "*.r", true}, {"demo.bas", "*.r", false},

@@ -3,8 +3,6 @@
 // into the button state. Sequences that mean nothing to the programs are dropped whole.
 #include "platform/key_decoder.h"
 
-#include <curses.h>
-
 #include <cstdlib>
 #include <vector>
 
@@ -14,8 +12,9 @@ namespace platform {
 namespace {
 
 constexpr char kEscChar = 27;
-// Scan codes of F11 and F12 and of the Ctrl and Alt function keys of the PC keyboard.
-constexpr int kF11 = 133, kF12 = 134, kShiftF11 = 135, kShiftF12 = 136;
+// Scan codes of Shift+F11 and Shift+F12 and of the Ctrl and Alt function keys of the PC
+// keyboard.
+constexpr int kShiftF11 = 135, kShiftF12 = 136;
 constexpr int kCtrlF1 = 94, kAltF1 = 104;
 
 // xterm modifier parameter: 1 + (1 shift, 2 alt, 4 ctrl).
@@ -126,7 +125,10 @@ void KeyDecoder::on_escape_delay() {
 
 void KeyDecoder::function_key(int n, int modifier) {
   if (n >= 11) {
-    push(key::ext(has_shift(modifier) ? (n == 11 ? kShiftF11 : kShiftF12) : (n == 11 ? kF11 : kF12)));
+    if (has_shift(modifier))
+      push(key::ext(n == 11 ? kShiftF11 : kShiftF12));
+    else
+      push(key::ext(n == 11 ? key::kF11 : key::kF12));
     return;
   }
   int base = key::kF1;
@@ -293,31 +295,6 @@ bool KeyDecoder::decode_one() {
   else
     push(std::string(1, char(b0)));
   return true;
-}
-
-std::string key_from_curses(int code) {
-  if (code >= KEY_F(1) && code <= KEY_F(10)) return key::ext(key::kF1 + code - KEY_F(1));
-  if (code >= KEY_F(13) && code <= KEY_F(22)) return key::ext(key::kShiftF1 + code - KEY_F(13));
-  if (code == KEY_F(11)) return key::ext(kF11);
-  if (code == KEY_F(12)) return key::ext(kF12);
-  switch (code) {
-    case KEY_UP: return key::ext(key::kUp);
-    case KEY_DOWN: return key::ext(key::kDown);
-    case KEY_LEFT: return key::ext(key::kLeft);
-    case KEY_RIGHT: return key::ext(key::kRight);
-    case KEY_PPAGE: return key::ext(key::kPgUp);
-    case KEY_NPAGE: return key::ext(key::kPgDn);
-    case KEY_HOME: return key::ext(key::kHome);
-    case KEY_END: return key::ext(key::kEnd);
-    case KEY_IC: return key::ext(key::kIns);
-    case KEY_DC: return key::ext(key::kDel);
-    case KEY_BACKSPACE: return std::string(1, key::kBackspace);
-    case KEY_ENTER: return std::string(1, key::kEnter);
-    case KEY_BTAB: return key::ext(15);
-    default: break;
-  }
-  if (code >= 0 && code < 256) return std::string(1, char(code));
-  return "";
 }
 
 }  // namespace platform

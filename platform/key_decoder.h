@@ -84,7 +84,4 @@ class KeyDecoder {
   unsigned long long keys_pushed_ = 0, keys_taken_ = 0, keys_before_press_ = 0;
 };
 
-// A key code of curses (KEY_F(13), KEY_UP, ...) in the DOS form, "" when it has none.
-std::string key_from_curses(int code);
-
 }  // namespace platform

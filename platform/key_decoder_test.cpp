@@ -1,7 +1,6 @@
 // Tables of raw terminal input and the DOS keys and mouse states they must give.
 #include "platform/key_decoder.h"
 
-#include <curses.h>
 #include <gtest/gtest.h>
 
 namespace platform {
@@ -230,19 +229,6 @@ TEST(KeyDecoder, LatchedPressSurvivesKeysAndLaterChunks) {
   m = d.take_mouse();
   EXPECT_FALSE(m.left || m.right || m.middle);
   EXPECT_FALSE(d.mouse().left || d.mouse().right);
-}
-
-TEST(KeyDecoder, CursesCodes) {
-  EXPECT_EQ(key_from_curses(KEY_F(1)), x(59));
-  EXPECT_EQ(key_from_curses(KEY_F(10)), x(68));
-  EXPECT_EQ(key_from_curses(KEY_F(13)), x(84));
-  EXPECT_EQ(key_from_curses(KEY_F(14)), x(85));
-  EXPECT_EQ(key_from_curses(KEY_F(22)), x(93));
-  EXPECT_EQ(key_from_curses(KEY_IC), x(82));
-  EXPECT_EQ(key_from_curses(KEY_NPAGE), x(81));
-  EXPECT_EQ(key_from_curses(KEY_BACKSPACE), "\b");
-  EXPECT_EQ(key_from_curses('z'), "z");
-  EXPECT_EQ(key_from_curses(KEY_RESIZE), "");
 }
 
 }  // namespace

@@ -98,9 +98,4 @@ class Screen {
   bool cursor_visible_ = false;
 };
 
-// STR$ of a single-precision value: leading blank when not negative, up to 7 significant
-// digits, no "0" before the point of a value below 1, BASIC's E forms. With
-// double_precision, up to 16 digits and D exponents.
-std::string basic_str(double value, bool double_precision = false);
-
 }  // namespace platform

@@ -20,15 +20,6 @@ constexpr uint8_t kLeftTee = 0xC3;     // "├"
 constexpr int kRuleLength = 26;
 constexpr int kFirstTextRow = 2;
 
-// Closes the help file on every way out of the reading loop.
-struct ChannelGuard {
-  platform::Files& files;
-  int channel;
-  ~ChannelGuard() {
-    if (files.is_open(channel)) files.close(channel);
-  }
-};
-
 uint8_t attribute_byte(int attribute) { return uint8_t(attribute & 0x7F); }
 
 }  // namespace
@@ -70,7 +61,7 @@ int read_help_topic(platform::Files& files, int topic, std::vector<std::string>&
   } catch (const platform::BasicError& e) {
     throw platform::BasicError(e.code(), std::string("manca il file ") + kHelpFile);
   }
-  ChannelGuard guard{files, kHelpChannel};
+  platform::ChannelGuard guard(files, kHelpChannel);  // closed on every way out
   text_lines.assign(1, std::string());
   int n = 1, count = 0;
   while (n <= topic && !files.eof(kHelpChannel)) {

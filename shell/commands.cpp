@@ -5,6 +5,7 @@
 
 #include <filesystem>
 
+#include "platform/basic_str.h"
 #include "platform/text.h"
 #include "screenlib/boxes.h"
 #include "shell/file_commands.h"

@@ -1,13 +1,11 @@
 // The launcher proper: option mapping, program lookup, and the two ways to run the
-// interpreter. The interpreter is started with an argument vector (posix_spawn); in batch
-// mode its output comes through a pipe watched with a deadline.
+// interpreter. The interpreter is started with an argument vector (the platform's process
+// unit); in batch mode its output comes through a pipe watched with a deadline.
 #include "vexor/vexor.h"
 
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cctype>
@@ -21,12 +19,10 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "platform/command_processor_posix.h"
 #include "platform/cp437.h"
-#include "platform/terminal_console.h"
+#include "platform/process.h"
+#include "platform/stdio_terminal.h"
 #include "platform/text.h"
-
-extern char** environ;
 
 namespace vexor {
 namespace fs = std::filesystem;
@@ -45,68 +41,10 @@ int number_after_colon(const std::string& w) {
   return std::stoi(digits);
 }
 
-std::vector<char*> c_strings(std::vector<std::string>& v) {
-  std::vector<char*> out;
-  for (auto& s : v) out.push_back(s.data());
-  out.push_back(nullptr);
-  return out;
-}
-
-// The environment of the child: ours, with `set` replacing variables of the same names.
-std::vector<std::string> child_env(const std::vector<std::string>& set) {
-  std::vector<std::string> env;
-  for (char** e = environ; *e; ++e) {
-    bool replaced = false;
-    for (auto& s : set)
-      if (std::strncmp(*e, s.c_str(), s.find('=') + 1) == 0) replaced = true;
-    if (!replaced) env.push_back(*e);
-  }
-  env.insert(env.end(), set.begin(), set.end());
-  return env;
-}
-
 void wait_for_enter() {
   std::fputs("Premere Invio / Press Enter\n", stderr);
   for (int c; (c = std::getchar()) != EOF && c != '\n';) {
   }
-}
-
-// While the interpreter runs, Ctrl-C is its own (BASIC's Break): the launcher ignores it.
-struct IgnoreInterrupts {
-  struct sigaction old_int {}, old_quit {};
-  IgnoreInterrupts() {
-    struct sigaction ign {};
-    ign.sa_handler = SIG_IGN;
-    sigemptyset(&ign.sa_mask);
-    sigaction(SIGINT, &ign, &old_int);
-    sigaction(SIGQUIT, &ign, &old_quit);
-  }
-  ~IgnoreInterrupts() {
-    sigaction(SIGINT, &old_int, nullptr);
-    sigaction(SIGQUIT, &old_quit, nullptr);
-  }
-};
-
-void default_signals(posix_spawnattr_t& attr, bool own_group) {
-  sigset_t defaults, empty;
-  sigemptyset(&defaults);
-  sigaddset(&defaults, SIGINT);
-  sigaddset(&defaults, SIGQUIT);
-  sigaddset(&defaults, SIGPIPE);
-  sigemptyset(&empty);
-  posix_spawnattr_setsigdefault(&attr, &defaults);
-  posix_spawnattr_setsigmask(&attr, &empty);
-  short flags = POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK;
-  if (own_group) {
-    posix_spawnattr_setpgroup(&attr, 0);
-    flags |= POSIX_SPAWN_SETPGROUP;
-  }
-  posix_spawnattr_setflags(&attr, flags);
-}
-
-int exit_status(int status) {
-  if (WIFEXITED(status)) return WEXITSTATUS(status);
-  return 128 + (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
 }
 
 // What the interpreter is given as the program: the name in the current folder, else the
@@ -258,23 +196,17 @@ int run_terminal(const Options& o) {
   bool wait = o.wait;
   if (w && *w) wait = std::strcmp(w, "0") != 0;
   if (wait) argv.push_back("--wait");
-  auto av = c_strings(argv);
 
-  posix_spawnattr_t attr;
-  posix_spawnattr_init(&attr);
-  default_signals(attr, false);
-  IgnoreInterrupts quiet;
-  pid_t pid;
-  int rc = posix_spawn(&pid, argv[0].c_str(), nullptr, &attr, av.data(), environ);
-  posix_spawnattr_destroy(&attr);
-  if (rc != 0) {
-    std::fprintf(stderr, "VEXOR: cannot start %s: %s\n", argv[0].c_str(), std::strerror(rc));
+  // While the interpreter runs, Ctrl-C is its own (BASIC's Break): the launcher ignores it.
+  platform::ProcessSpec spec;
+  spec.argv = argv;
+  platform::ExitStatus status = platform::run_in_foreground(spec, nullptr);
+  if (!status.started()) {
+    std::fprintf(stderr, "VEXOR: cannot start %s: %s\n", argv[0].c_str(),
+                 std::strerror(status.start_error));
     return kExitNoInterpreter;
   }
-  int status = 0;
-  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-  }
-  return exit_status(status);
+  return status.value();
 }
 
 int run_batch(const Options& o, const std::string& input, std::string& output) {
@@ -327,27 +259,22 @@ int run_batch(const Options& o, const std::string& input, std::string& output) {
   argv.insert(argv.end(), {"-n", "-o=STDOUT", "-i=" + input_file.string()});
   if (!keys.empty()) argv.push_back("-k=" + keys);
   for (auto& s : interpreter_options(o)) argv.push_back(s);
-  auto env = child_env({"XDG_CONFIG_HOME=" + (work / "config").string(),
-                        "XDG_DATA_HOME=" + (work / "data").string()});
-  auto av = c_strings(argv);
-  auto ev = c_strings(env);
+  platform::ProcessSpec spec;
+  spec.argv = argv;
+  spec.env_set = {"XDG_CONFIG_HOME=" + (work / "config").string(),
+                  "XDG_DATA_HOME=" + (work / "data").string()};
+  spec.stdin_fd = platform::kNullDevice;
+  // A group of its own: at the timeout the interpreter goes with whatever it started.
+  spec.own_group = true;
 
   int pipefd[2];
   if (pipe2(pipefd, O_CLOEXEC) != 0) {
     std::perror("VEXOR: pipe");
     return kExitUsage;
   }
-  posix_spawn_file_actions_t fa;
-  posix_spawn_file_actions_init(&fa);
-  posix_spawn_file_actions_addopen(&fa, 0, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_adddup2(&fa, pipefd[1], 1);
-  posix_spawnattr_t attr;
-  posix_spawnattr_init(&attr);
-  default_signals(attr, true);
-  pid_t pid;
-  int rc = posix_spawn(&pid, argv[0].c_str(), &fa, &attr, av.data(), ev.data());
-  posix_spawn_file_actions_destroy(&fa);
-  posix_spawnattr_destroy(&attr);
+  spec.stdout_fd = pipefd[1];
+  platform::Process interpreter;
+  int rc = interpreter.start(spec);
   ::close(pipefd[1]);
   if (rc != 0) {
     ::close(pipefd[0]);
@@ -379,16 +306,14 @@ int run_batch(const Options& o, const std::string& input, std::string& output) {
     raw.append(buf, size_t(got));
   }
   ::close(pipefd[0]);
-  if (timed_out) kill(-pid, SIGKILL);
-  int status = 0;
-  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-  }
+  if (timed_out) interpreter.signal(SIGKILL);
+  platform::ExitStatus status = interpreter.wait();
   output += unix_line_ends(raw);
   if (timed_out) {
     std::fprintf(stderr, "VEXOR: %s stopped after %g s\n", o.name.c_str(), o.timeout);
     return kExitTimeout;
   }
-  return exit_status(status);
+  return status.value();
 }
 
 int vexor_main(int argc, char** argv) {

@@ -8,7 +8,7 @@
 #include "listings/xref.h"
 #include "loe/loe.h"
 #include "platform/cp437.h"
-#include "platform/terminal_platform.h"
+#include "platform/terminal/terminal_platform.h"
 #include "shell/commands.h"
 
 int main(int argc, char** argv) {

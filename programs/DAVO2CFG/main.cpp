@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "config/colour_config.h"
-#include "screenlib/sibling_start.h"
+#include "platform/terminal/sibling_start.h"
 
 namespace {
 
@@ -22,7 +22,7 @@ std::vector<std::filesystem::path> build_tree_pictures() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  return screenlib::run_sibling("DAVO2CFG", argc, argv, [](platform::Platform& p) {
+  return platform::run_sibling("DAVO2CFG", argc, argv, [](platform::Platform& p) {
     config::run(p, build_tree_pictures());
   });
 }

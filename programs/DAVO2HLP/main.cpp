@@ -6,8 +6,8 @@
 #include <system_error>
 
 #include "help/help_viewer.h"
+#include "platform/terminal/sibling_start.h"
 #include "screenlib/help_window.h"
-#include "screenlib/sibling_start.h"
 
 namespace {
 
@@ -24,6 +24,6 @@ void remove_images_at_exit() {
 
 int main(int argc, char** argv) {
   std::atexit(remove_images_at_exit);
-  return screenlib::run_sibling("DAVO2HLP", argc, argv,
-                                [](platform::Platform& p) { help::run(p); });
+  return platform::run_sibling("DAVO2HLP", argc, argv,
+                               [](platform::Platform& p) { help::run(p); });
 }

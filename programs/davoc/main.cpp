@@ -17,6 +17,7 @@
 #include "platform/basic_error.h"
 #include "platform/cp437.h"
 #include "platform/files.h"
+#include "platform/installation.h"
 
 namespace {
 
@@ -64,17 +65,6 @@ class StdioHost : public compiler::CompileHost {
  private:
   std::string out_;
 };
-
-std::filesystem::path data_folder() {
-  if (const char* env = std::getenv("DAVO_DATA"); env != nullptr && *env != 0) return env;
-  std::error_code ec;
-  auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-  if (!ec) {
-    auto installed = exe.parent_path().parent_path() / "share" / "davo";
-    if (std::filesystem::exists(installed / "key.dat", ec)) return installed;
-  }
-  return std::filesystem::path(DAVO_SOURCE_DIR) / "data";
-}
 
 std::string default_output(const std::string& source) {
   if (source.size() >= 2 && source[source.size() - 2] == '.' &&
@@ -146,7 +136,7 @@ int run(int argc, char** argv) {
   }
 
   std::error_code ec;
-  platform::Files files(std::filesystem::current_path(ec), data_folder());
+  platform::Files files(std::filesystem::current_path(ec), platform::data_folder());
   compiler::CompileRequest request;
   request.files = &files;
   request.source_name = platform::utf8_to_cp437(source);

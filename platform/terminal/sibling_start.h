@@ -6,13 +6,13 @@
 
 #include "platform/platform.h"
 
-namespace screenlib {
+namespace platform {
 
 // The whole of such a program's main: `name` opens every complaint ("DAVO2HLP: ..."), the
 // work gets the terminal machine's platform. Returns the program's exit status: 0 when the
 // work returns, 1 when the terminal cannot be set up, when the user quits the notice of a
 // terminal too small, or when the work throws.
 int run_sibling(const char* name, int argc, char** argv,
-                const std::function<void(platform::Platform&)>& work);
+                const std::function<void(Platform&)>& work);
 
-}  // namespace screenlib
+}  // namespace platform

@@ -3,7 +3,7 @@
 // from the terminal go through KeyDecoder (read with poll(), so waiting never spins). The
 // restore sequence is prepared at set-up, so that a signal handler can write it with
 // async-signal-safe calls only.
-#include "platform/terminal_console.h"
+#include "platform/terminal/terminal_console.h"
 
 #include <curses.h>
 #include <poll.h>
@@ -121,8 +121,6 @@ bool env_on(const char* name) {
 }
 
 }  // namespace
-
-bool stdio_is_terminal() { return isatty(STDIN_FILENO) && isatty(STDOUT_FILENO); }
 
 struct TerminalConsole::Impl {
   SCREEN* term = nullptr;

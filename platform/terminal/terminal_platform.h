@@ -1,6 +1,6 @@
 // The machine for a program run by a person at a terminal: what every main() builds.
 //
-//   #include "platform/terminal_platform.h"
+//   #include "platform/terminal/terminal_platform.h"
 //   int main(int argc, char** argv) {
 //     try {
 //       auto m = platform::make_terminal_platform(argc, argv);  // terminal set up here
@@ -33,9 +33,10 @@
 #include <memory>
 
 #include "platform/command_processor_posix.h"
+#include "platform/installation.h"
 #include "platform/platform.h"
 #include "platform/system_clock.h"
-#include "platform/terminal_console.h"
+#include "platform/terminal/terminal_console.h"
 
 namespace platform {
 
@@ -50,8 +51,6 @@ std::unique_ptr<TerminalMachine> make_terminal_platform(int argc, char** argv);
 
 // The pieces, for programs and tests that build their own machine.
 std::string command_tail(int argc, char** argv);
-// DAVO_DATA, else exe_dir/../share/davo when it exists, else the source tree's data/.
-std::filesystem::path data_folder(const std::filesystem::path& exe_dir);
 // DAVO_PRINTER, else "lp" when it is on PATH, else "".
 std::string default_print_command();
 

@@ -1,6 +1,6 @@
 // The common start and end of the programs started by DAVO21 on its own terminal: set-up,
 // the work, and the clean-up that gives the terminal back before any complaint is printed.
-#include "screenlib/sibling_start.h"
+#include "platform/terminal/sibling_start.h"
 
 #include <unistd.h>
 
@@ -12,9 +12,9 @@
 #include <thread>
 
 #include "platform/basic_error.h"
-#include "platform/terminal_platform.h"
+#include "platform/terminal/terminal_platform.h"
 
-namespace screenlib {
+namespace platform {
 
 namespace {
 
@@ -27,19 +27,19 @@ void complain(const char* name, const std::string& text) {
 }  // namespace
 
 int run_sibling(const char* name, int argc, char** argv,
-                const std::function<void(platform::Platform&)>& work) {
-  std::unique_ptr<platform::TerminalMachine> m;
+                const std::function<void(Platform&)>& work) {
+  std::unique_ptr<TerminalMachine> m;
   try {
-    m = platform::make_terminal_platform(argc, argv);
+    m = make_terminal_platform(argc, argv);
   } catch (const std::exception& e) {
     complain(name, e.what());
     return 1;
   }
   try {
     work(m->p);
-  } catch (const platform::TerminalQuit&) {
+  } catch (const TerminalQuit&) {
     return 1;  // quit at the notice of a terminal too small: the notice said it all
-  } catch (const platform::BasicError& e) {
+  } catch (const BasicError& e) {
     m.reset();  // the terminal is given back before the message
     complain(name, std::string(e.what()) + " (errore " + std::to_string(e.code()) + ")");
     return 1;
@@ -51,4 +51,4 @@ int run_sibling(const char* name, int argc, char** argv,
   return 0;
 }
 
-}  // namespace screenlib
+}  // namespace platform

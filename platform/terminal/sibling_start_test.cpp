@@ -1,7 +1,7 @@
 // The shared start of the sibling programs where no terminal can be had (standard output
 // is a pipe here): the complaint carries the program's name and the work never starts.
 // What happens on a real terminal is run in tests/help_terminal_test.cpp.
-#include "screenlib/sibling_start.h"
+#include "platform/terminal/sibling_start.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -16,7 +16,7 @@ TEST(SiblingStartTest, OnAPipeComplainsUnderItsNameAndEndsWithStatusOne) {
   bool ran = false;
   testing::internal::CaptureStderr();
   const int status =
-      screenlib::run_sibling("DAVO2XYZ", 1, argv, [&](platform::Platform&) { ran = true; });
+      platform::run_sibling("DAVO2XYZ", 1, argv, [&](platform::Platform&) { ran = true; });
   const std::string err = testing::internal::GetCapturedStderr();
   EXPECT_EQ(status, 1);
   EXPECT_FALSE(ran);

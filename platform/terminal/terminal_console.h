@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "platform/console.h"
+#include "platform/stdio_terminal.h"
 
 namespace platform {
 
@@ -44,8 +45,5 @@ class TerminalConsole : public Console {
  private:
   std::unique_ptr<Impl> impl_;
 };
-
-// Whether standard input and output are both a terminal.
-bool stdio_is_terminal();
 
 }  // namespace platform

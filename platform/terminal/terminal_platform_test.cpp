@@ -1,6 +1,6 @@
 // Tests of the pieces that make_terminal_platform puts together (the terminal itself is
 // tested on a pseudo-terminal in terminal_console_test.cpp).
-#include "platform/terminal_platform.h"
+#include "platform/terminal/terminal_platform.h"
 
 #include <gtest/gtest.h>
 
@@ -25,26 +25,13 @@ TEST(TerminalPlatform, CommandTailIsUpperCasedWithoutLeadingBlank) {
   }
 }
 
-TEST(TerminalPlatform, DataFolderAndPrintCommand) {
-  char tmpl[] = "/tmp/davo-tp-XXXXXX";
-  fs::path dir = mkdtemp(tmpl);
-  fs::create_directories(dir / "share" / "davo");
-  fs::create_directories(dir / "bin");
-  std::string saved = std::getenv("DAVO_DATA") ? std::getenv("DAVO_DATA") : "";
-  setenv("DAVO_DATA", "/somewhere", 1);
-  EXPECT_EQ(data_folder(dir / "bin"), fs::path("/somewhere"));
-  unsetenv("DAVO_DATA");
-  EXPECT_EQ(data_folder(dir / "bin"), dir / "share" / "davo");
-  EXPECT_EQ(data_folder(dir / "a" / "bin"), fs::path(DAVO_SOURCE_DIR) / "data");
-  if (!saved.empty()) setenv("DAVO_DATA", saved.c_str(), 1);
-
+TEST(TerminalPlatform, PrintCommand) {
   setenv("DAVO_PRINTER", "tee out.prn", 1);
   EXPECT_EQ(default_print_command(), "tee out.prn");
   setenv("DAVO_PRINTER", "", 1);
   EXPECT_EQ(default_print_command(), "");
   unsetenv("DAVO_PRINTER");
   EXPECT_EQ(default_print_command(), find_on_path("lp", std::getenv("PATH")).empty() ? "" : "lp");
-  fs::remove_all(dir);
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // The terminal backend on a real pseudo-terminal: glyphs and keys go through, the notice
 // for a small terminal waits for a resize, and every way out restores the terminal.
-#include "platform/terminal_console.h"
+#include "platform/terminal/terminal_console.h"
 
 #include <gtest/gtest.h>
 #include <poll.h>

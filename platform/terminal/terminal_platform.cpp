@@ -1,6 +1,6 @@
 // Assembly of the terminal machine from its parts; the choices are documented in the
 // header, since every main() depends on them.
-#include "platform/terminal_platform.h"
+#include "platform/terminal/terminal_platform.h"
 
 #include <cctype>
 #include <cstdlib>
@@ -21,15 +21,6 @@ std::string command_tail(int argc, char** argv) {
   for (auto& c : tail)
     if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
   return tail;
-}
-
-fs::path data_folder(const fs::path& exe_dir) {
-  const char* env = std::getenv("DAVO_DATA");
-  if (env && *env) return env;
-  std::error_code ec;
-  fs::path installed = (exe_dir / ".." / "share" / "davo").lexically_normal();
-  if (fs::is_directory(installed, ec)) return installed;
-  return fs::path(DAVO_SOURCE_DIR) / "data";
 }
 
 std::string default_print_command() {

@@ -1,0 +1,188 @@
+// posix_spawn behind the process unit: the attributes that give the child default signals
+// and an empty mask (a parent that ignores Ctrl-C would otherwise pass that on through
+// exec), the file actions for the folder and the redirections, and the environment built
+// once here instead of by every caller.
+#include "platform/process.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/console.h"
+
+extern char** environ;
+
+namespace platform {
+namespace fs = std::filesystem;
+
+namespace {
+
+bool is_executable(const fs::path& p) {
+  std::error_code ec;
+  return fs::is_regular_file(p, ec) && ::access(p.c_str(), X_OK) == 0;
+}
+
+// Whether the environment entry "NAME=..." is for `name` ("NAME" or "NAME=value").
+bool names(const char* entry, const std::string& name) {
+  size_t n = name.find('=');
+  if (n == std::string::npos) n = name.size();
+  return std::strncmp(entry, name.c_str(), n) == 0 && entry[n] == '=';
+}
+
+std::vector<std::string> child_environment(const ProcessSpec& spec) {
+  std::vector<std::string> env;
+  for (char** e = environ; *e; ++e) {
+    bool dropped = false;
+    for (const auto& n : spec.env_unset) dropped = dropped || names(*e, n);
+    for (const auto& s : spec.env_set) dropped = dropped || names(*e, s);
+    if (!dropped) env.push_back(*e);
+  }
+  env.insert(env.end(), spec.env_set.begin(), spec.env_set.end());
+  return env;
+}
+
+std::vector<char*> c_strings(std::vector<std::string>& v) {
+  std::vector<char*> out;
+  for (auto& s : v) out.push_back(s.data());
+  out.push_back(nullptr);
+  return out;
+}
+
+void redirect(posix_spawn_file_actions_t& fa, int from, int to) {
+  if (from == kNullDevice)
+    posix_spawn_file_actions_addopen(&fa, to, "/dev/null", to == 0 ? O_RDONLY : O_WRONLY, 0);
+  else if (from != kInherit)
+    posix_spawn_file_actions_adddup2(&fa, from, to);
+}
+
+// The parent's Ctrl-C and Ctrl-\ ignored for the life of the object, then put back.
+class InterruptsIgnored {
+ public:
+  InterruptsIgnored() {
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    sigaction(SIGINT, &ignore, &old_int_);
+    sigaction(SIGQUIT, &ignore, &old_quit_);
+  }
+  ~InterruptsIgnored() {
+    sigaction(SIGINT, &old_int_, nullptr);
+    sigaction(SIGQUIT, &old_quit_, nullptr);
+  }
+  InterruptsIgnored(const InterruptsIgnored&) = delete;
+  InterruptsIgnored& operator=(const InterruptsIgnored&) = delete;
+
+ private:
+  struct sigaction old_int_ {}, old_quit_ {};
+};
+
+}  // namespace
+
+ExitStatus decode_wait_status(int status) {
+  ExitStatus s;
+  if (WIFEXITED(status))
+    s.code = WEXITSTATUS(status);
+  else if (WIFSIGNALED(status))
+    s.signal = WTERMSIG(status);
+  return s;
+}
+
+Process::~Process() {
+  if (running()) wait();
+}
+
+int Process::start(const ProcessSpec& spec) {
+  if (running() || spec.argv.empty()) return EINVAL;
+  std::string path = find_on_path(spec.argv[0], std::getenv("PATH"));
+  if (path.empty()) return ENOENT;
+  std::vector<std::string> args = spec.argv;
+  args[0] = path;
+  std::vector<std::string> env = child_environment(spec);
+  std::vector<char*> argv = c_strings(args), envp = c_strings(env);
+
+  posix_spawn_file_actions_t fa;
+  posix_spawn_file_actions_init(&fa);
+  if (!spec.cwd.empty()) posix_spawn_file_actions_addchdir_np(&fa, spec.cwd.c_str());
+  redirect(fa, spec.stdin_fd, 0);
+  redirect(fa, spec.stdout_fd, 1);
+  redirect(fa, spec.stderr_fd, 2);
+
+  posix_spawnattr_t attr;
+  posix_spawnattr_init(&attr);
+  sigset_t defaults, none;
+  sigemptyset(&defaults);
+  sigaddset(&defaults, SIGINT);
+  sigaddset(&defaults, SIGQUIT);
+  sigaddset(&defaults, SIGPIPE);
+  sigemptyset(&none);
+  posix_spawnattr_setsigdefault(&attr, &defaults);
+  posix_spawnattr_setsigmask(&attr, &none);
+  short flags = POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK;
+  if (spec.own_group) {
+    posix_spawnattr_setpgroup(&attr, 0);
+    flags |= POSIX_SPAWN_SETPGROUP;
+  }
+  posix_spawnattr_setflags(&attr, flags);
+
+  pid_t pid = -1;
+  int rc = posix_spawn(&pid, path.c_str(), &fa, &attr, argv.data(), envp.data());
+  posix_spawn_file_actions_destroy(&fa);
+  posix_spawnattr_destroy(&attr);
+  if (rc != 0) return rc;
+  pid_ = pid;
+  own_group_ = spec.own_group;
+  return 0;
+}
+
+ExitStatus Process::wait() {
+  if (!running()) return ExitStatus{ECHILD};
+  int status = 0;
+  pid_t got;
+  while ((got = waitpid(pid_, &status, 0)) < 0 && errno == EINTR) {
+  }
+  pid_ = -1;
+  if (got < 0) return ExitStatus{ECHILD};
+  return decode_wait_status(status);
+}
+
+void Process::signal(int sig) const {
+  if (running()) ::kill(own_group_ ? -pid_ : pid_, sig);
+}
+
+ExitStatus run_in_foreground(const ProcessSpec& spec, Console* console) {
+  if (console) console->suspend();
+  ExitStatus status;
+  {
+    InterruptsIgnored quiet;
+    Process child;
+    status.start_error = child.start(spec);
+    if (status.started()) status = child.wait();
+  }
+  if (console) console->resume();
+  return status;
+}
+
+std::string find_on_path(const std::string& name, const char* path_env) {
+  if (name.empty()) return "";
+  if (name.find('/') != std::string::npos) return is_executable(name) ? name : "";
+  std::string path = path_env ? path_env : "/usr/local/bin:/usr/bin:/bin";
+  size_t start = 0;
+  for (;;) {
+    size_t end = path.find(':', start);
+    const std::string dir =
+        path.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    // An empty entry is the current folder.
+    const fs::path p = (dir.empty() ? fs::path(".") : fs::path(dir)) / name;
+    if (is_executable(p)) return p.string();
+    if (end == std::string::npos) return "";
+    start = end + 1;
+  }
+}
+
+}  // namespace platform

@@ -1,0 +1,86 @@
+// Child processes, started in one place: an argument vector (never a shell string), the
+// signals a program expects at its start, the standard streams redirected as the caller
+// needs, a wait that signals do not cut short, and the exit status decoded. The command
+// processor, the printer channel and VEXOR start their programs through it.
+#pragma once
+#include <sys/types.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+class Console;
+
+// A standard stream of the child: the parent's own, the null device, or a descriptor of the
+// parent's (any other value).
+constexpr int kInherit = -1;
+constexpr int kNullDevice = -2;
+
+struct ProcessSpec {
+  // argv[0]: a path, or a name looked for on PATH; the other words go to the program as
+  // they are.
+  std::vector<std::string> argv;
+  std::filesystem::path cwd;  // "" = the parent's folder
+  // The child's environment is the parent's, without the variables named in env_unset and
+  // with the "NAME=value" entries of env_set (replacing those of the same names).
+  std::vector<std::string> env_set;
+  std::vector<std::string> env_unset;
+  int stdin_fd = kInherit, stdout_fd = kInherit, stderr_fd = kInherit;
+  // A process group of its own, so that signal() reaches the program and whatever it starts.
+  // Only for a child that leaves the terminal alone: a group that is not the terminal's
+  // foreground group is stopped when it reads from it.
+  bool own_group = false;
+};
+
+// How a run ended: not started (start_error), exited (code), or ended by a signal.
+struct ExitStatus {
+  int start_error = 0;  // an errno value when the program could not be started
+  int code = 0;
+  int signal = 0;
+  bool started() const { return start_error == 0; }
+  bool success() const { return started() && signal == 0 && code == 0; }
+  // The shell's number for it: the exit code, 128 + the signal, 127 when not started.
+  int value() const { return !started() ? 127 : signal != 0 ? 128 + signal : code; }
+};
+
+// waitpid's status word, decoded.
+ExitStatus decode_wait_status(int status);
+
+// One child. A child that was started and not waited for is waited for by the destructor,
+// so that none is left behind as a zombie.
+class Process {
+ public:
+  Process() = default;
+  ~Process();
+  Process(const Process&) = delete;
+  Process& operator=(const Process&) = delete;
+
+  // Starts the program: 0, or the errno value that says why it could not start (ENOENT
+  // for a name not found). Whatever the parent ignores or blocks, the child starts with
+  // SIGINT, SIGQUIT and SIGPIPE at their default action and no signal blocked.
+  int start(const ProcessSpec& spec);
+  bool running() const { return pid_ > 0; }
+  pid_t pid() const { return pid_; }
+  // Waits for the end, through the signals that interrupt the wait.
+  ExitStatus wait();
+  // Sends `sig` to the child's process group when it has its own, else to the child.
+  void signal(int sig) const;
+
+ private:
+  pid_t pid_ = -1;
+  bool own_group_ = false;
+};
+
+// A program that has the terminal while it runs (an editor, a sibling program, the
+// interpreter), started and waited for: the console, when one is given, is suspended
+// around it, and the parent ignores Ctrl-C and Ctrl-\ meanwhile, since they are the
+// child's. The console is suspended even when the program then cannot start.
+ExitStatus run_in_foreground(const ProcessSpec& spec, Console* console);
+
+// The full path of a program on PATH (path_env; null: a default path), or "". A name with
+// a "/" is taken as it is, when it is an executable file.
+std::string find_on_path(const std::string& name, const char* path_env);
+
+}  // namespace platform
