@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "common/chars.h"
 #include "common/chooser.h"
 #include "common/environment.h"
 #include "compiler/compile_host.h"
@@ -18,6 +19,7 @@ namespace compil {
 
 namespace {
 
+constexpr int kMsgRuntime = 3, kRuntimeNumberAt = 18;
 constexpr int kMsgTables = 4;
 constexpr int kReportChannel = 2;
 constexpr int kProgressRow = 1, kProgressColumn = 28;
@@ -104,17 +106,30 @@ void run_compil(platform::Platform& p) {
   }
 
   std::string source, device;
-  if (!env.work_file.empty()) {
-    source = env.work_file + ".r";
-    device = common::output_device_prompt(p, env);
-  } else {
-    common::ChooserResult r = common::file_chooser(p, env, "*.r");
-    device = r.device;
-    if (!r.chosen) {
-      if (device == "SCRN:") screenlib::wait_for_key(p);
-      return;
+  try {
+    if (!env.work_file.empty()) {
+      source = env.work_file + ".r";
+      device = common::output_device_prompt(p, env);
+    } else {
+      common::ChooserResult r = common::file_chooser(p, env, "*.r");
+      device = r.device;
+      if (!r.chosen) {
+        if (device == "SCRN:") screenlib::wait_for_key(p);
+        return;
+      }
+      source = r.file;
     }
-    source = r.file;
+  } catch (const platform::BasicError& e) {
+    // A chooser that cannot list ends the compile as any run-time failure does; no device
+    // is known yet, so the key is awaited as on the screen.
+    p.screen.beep();
+    common::set_colour(p, env, common::Menu);
+    p.screen.cls();
+    p.screen.print(common::replace_char(env.message(kMsgRuntime), kRuntimeNumberAt,
+                                        platform::basic_str(e.code())));
+    p.files->close_all();
+    screenlib::wait_for_key(p);
+    return;
   }
   common::set_colour(p, env, common::Menu);
   p.screen.cls();

@@ -10,6 +10,7 @@
 #include <random>
 
 #include "common/environment.h"
+#include "platform/files.h"
 #include "platform/headless.h"
 
 namespace compil {
@@ -115,6 +116,43 @@ TEST_F(Compil, MissingSourceIsMessageFive) {
   run_compil(p());
   EXPECT_NE(screen_text().find("Il file NONE.r non si pu"), std::string::npos);
   EXPECT_TRUE(std::filesystem::exists(dir_ / "temp.tmp"));
+}
+
+// The chooser in a folder of 150 sources: the compile of the one picked (the last, by Left
+// from the first) goes on as with a work file.
+TEST_F(Compil, ChooserInALargeFolder) {
+  machine_->commands.action = [this](const std::string& line) {
+    if (line != "dir *.r /w > dd.tmp") return 1;
+    std::string text;
+    for (const std::string& l : platform::directory_listing(*p().files, "*.r", true))
+      text += l + "\r\n";
+    write("dd.tmp", text);
+    return 0;
+  };
+  for (int i = 1; i <= 149; ++i) write("es" + std::to_string(100 + i) + ".r", kDemo);
+  write("tabellina_del_3.r", kDemo);  // the last of the folder, its name cut in the list
+  console().push_key(platform::key::ext(platform::key::kLeft));
+  console().push_key("\r");
+  console().push_text("\r");  // the device prompt: the screen
+  console().push_key("a");    // read (and dropped) by the Esc poll of the first statement
+  console().push_key("x");
+  run_compil(p());
+  EXPECT_TRUE(std::filesystem::exists(dir_ / "tabellina_del_3.BAS"));
+  EXPECT_EQ(row(1).substr(27, 45), " Compilazione del sorgente tabellina_del_3.r ");
+}
+
+// A chooser that cannot list goes to the compile's own handler (message 3 with the error
+// number, a key), not to the shell's notice.
+TEST_F(Compil, AChooserThatCannotListEndsInTheCompilesHandler) {
+  // The command processor writes no listing: dd.tmp cannot be opened (error 53).
+  console().push_key("x");
+  EXPECT_NO_THROW(run_compil(p()));
+  std::string expected = message(3);
+  expected.replace(expected.find('#'), 1, " 53");
+  EXPECT_EQ(row(1).substr(0, expected.size()), expected);
+  EXPECT_EQ(p().screen.beep_count(), 1u);
+  EXPECT_FALSE(p().files->is_open(1));
+  EXPECT_EQ(console().pending(), 0u);
 }
 
 }  // namespace
