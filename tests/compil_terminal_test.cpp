@@ -5,8 +5,10 @@
 // no compil tool.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
+#include <thread>
 
 #include "tests/tmux_session.h"
 
@@ -72,6 +74,42 @@ TEST_F(CompilTerminalTest, ChooserInAFolderOf150Sources) {
   EXPECT_NE(t.screen().find("tabellina_del_4.r"), std::string::npos) << t.screen();
   EXPECT_TRUE(fs::exists(dir_ / "tabellina_del_4.BAS"));
   EXPECT_FALSE(fs::exists(dir_ / "tabellina_del_3.BAS"));
+  t.keys("x");
+  ASSERT_TRUE(t.wait_for("Lavoro:")) << t.screen();
+}
+
+// 40 statements with two errors each: 240 report lines, more than ten screenfuls. The
+// first screenful stays until a key; Esc at the second pause skips the other reports and
+// the summary still comes.
+TEST_F(CompilTerminalTest, TheReportOfManyErrorsPausesEveryScreenful) {
+  std::string source = "PROGRAM MOLTI\r\nBEGIN\r\n";
+  for (int i = 0; i < 40; ++i) source += "A=b\r\n";
+  write_file(dir_ / "molti.r", source + "END PROGRAM\r\n");
+  write_file(dir_ / "davo.prj", "molti\r\n");
+  Tmux t(dir_);
+  if (!start_compil(t)) return;
+  ASSERT_TRUE(t.wait_for("Device di uscita")) << t.screen();
+  t.keys("Enter");
+  ASSERT_TRUE(t.wait_for("----- More ------")) << t.screen();
+  EXPECT_EQ(t.row(2), " 3 A=b") << t.screen();  // the first error, still on the screen
+  EXPECT_EQ(t.row(24), "") << t.screen();
+  EXPECT_EQ(t.row(25).substr(0, 17), "----- More ------");
+  EXPECT_NE(t.row(1).find("Compilazione del sorgente molti.r"), std::string::npos) << t.screen();
+  // It waits: nothing moves on without a key.
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  EXPECT_EQ(t.row(2), " 3 A=b") << t.screen();
+  t.keys("Space");
+  ASSERT_TRUE(t.wait_gone(" 3 A=b")) << t.screen();
+  ASSERT_TRUE(t.wait_for("----- More ------")) << t.screen();
+  // 22 rows on: the second line of the eighth report, then statement 7's reports.
+  EXPECT_EQ(t.row(2), "     ^") << t.screen();
+  EXPECT_EQ(t.row(4), " 7 A=b") << t.screen();
+  EXPECT_NE(t.row(1).find("Compilazione del sorgente molti.r"), std::string::npos) << t.screen();
+  t.keys("Escape");
+  ASSERT_TRUE(t.wait_for("Numero di errori: 80")) << t.screen();
+  ASSERT_TRUE(t.wait_for("Ci sono errori")) << t.screen();
+  EXPECT_EQ(t.screen().find("A=b"), std::string::npos) << t.screen();
+  EXPECT_FALSE(fs::exists(dir_ / "molti.BAS"));
   t.keys("x");
   ASSERT_TRUE(t.wait_for("Lavoro:")) << t.screen();
 }
