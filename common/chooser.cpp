@@ -1,7 +1,10 @@
 // The file chooser and the output-device prompt. The entry positions come from the wide
 // listing of the platform's dir (platform::kWideField apart, names of up to
 // platform::kWideNameMax characters), so the highlighted cells and the returned name are
-// always the same entry. Rows that do not fit in the box scroll with the selection.
+// always the same entry. Rows that do not fit in the box scroll with the selection. The
+// wide listing cuts long names, so that two names sharing their first 14 characters look
+// alike there: the long listing of the same folder, entry for entry in the same order,
+// gives each field its full name.
 #include "common/chooser.h"
 
 #include <algorithm>
@@ -21,6 +24,10 @@ const char* const kListFile = "dd.tmp";
 // The long form's tail after the name: " ", the size in 12 columns, "  ", the date and
 // time in 17 (see platform::directory_listing).
 constexpr size_t kLongTail = 1 + 12 + 2 + 17;
+constexpr size_t kLongSize = 12;
+const char* const kFolderSize = "<DIR>";
+// The long listing's three heading lines and two summary lines.
+constexpr size_t kLongHeading = 3, kLongSummary = 2;
 
 std::string rtrim(std::string s) {
   while (!s.empty() && s.back() == ' ') s.pop_back();
@@ -46,23 +53,60 @@ std::vector<std::string> read_listing(platform::Files& f) {
   return lines;
 }
 
-// A name cut to the field width stands for the one file whose name begins with it.
-std::string full_name(platform::Platform& p, const std::string& shown, const std::string& pattern) {
-  if (shown.size() < size_t(platform::kWideNameMax) || p.files->exists(shown)) return shown;
-  std::vector<std::string> lines = platform::directory_listing(*p.files, pattern, false);
-  std::string found;
-  int matches = 0;
-  for (size_t i = 3; i + 2 < lines.size(); ++i) {
-    if (lines[i].size() <= kLongTail) continue;
-    std::string name = rtrim(lines[i].substr(0, lines[i].size() - kLongTail));
-    if (name.compare(0, shown.size(), shown) == 0) {
-      found = name;
-      ++matches;
+std::string trimmed(const std::string& s) {
+  const size_t a = s.find_first_not_of(' ');
+  return a == std::string::npos ? "" : rtrim(s.substr(a));
+}
+
+struct LongEntry {
+  std::string name;
+  bool folder = false;
+};
+
+// The entry lines of the long listing, one for each line so that entry k stays entry k.
+std::vector<LongEntry> long_entries(const std::vector<std::string>& lines) {
+  std::vector<LongEntry> out;
+  for (size_t i = kLongHeading; i + kLongSummary < lines.size(); ++i) {
+    const std::string& l = lines[i];
+    if (l.size() <= kLongTail) {
+      out.push_back({});
+      continue;
     }
+    const std::string size = trimmed(l.substr(l.size() - kLongTail + 1, kLongSize));
+    out.push_back({rtrim(l.substr(0, l.size() - kLongTail)), size == kFolderSize});
   }
-  return matches == 1 ? found : shown;
+  return out;
+}
+
+std::string listed_form(const std::string& name, bool folder) {
+  return folder ? "[" + name + "]" : name;
 }
 }  // namespace
+
+std::string shown_name(const std::string& name, bool folder) {
+  const size_t field = size_t(platform::kWideNameMax);
+  if (listed_form(name, folder).size() <= field) return listed_form(name, folder);
+  if (folder) return "[" + name.substr(0, field - 3) + kCutMark + "]";
+  return name.substr(0, field - 1) + kCutMark;
+}
+
+std::vector<ChooserEntry> chooser_entries(const WideListing& wide,
+                                          const std::vector<std::string>& long_lines) {
+  const std::vector<LongEntry> full = long_entries(long_lines);
+  std::vector<ChooserEntry> entries;
+  for (int s = 1; s <= wide.file_count; ++s) {
+    const std::string field = wide.entry(s);
+    ChooserEntry e{field, field, false};
+    if (size_t(s) <= full.size() && !full[size_t(s - 1)].name.empty()) {
+      const LongEntry& f = full[size_t(s - 1)];
+      const std::string listed = listed_form(f.name, f.folder);
+      if (rtrim(listed.substr(0, size_t(platform::kWideNameMax))) == field)
+        e = {f.name, shown_name(f.name, f.folder), listed.size() > size_t(platform::kWideNameMax)};
+    }
+    entries.push_back(e);
+  }
+  return entries;
+}
 
 int entry_column(int k) { return kListCol + platform::kWideField * k; }
 
@@ -151,6 +195,17 @@ ChooserResult file_chooser(platform::Platform& p, Environment& env, const std::s
 
   (void)p.commands->run("dir " + pattern + " /w > " + kListFile);
   const WideListing list = parse_wide_listing(read_listing(*p.files));
+  const std::vector<ChooserEntry> entries =
+      chooser_entries(list, platform::directory_listing(*p.files, pattern, false));
+  // The rows as shown: every cut name with its mark, in the cells of its field.
+  std::vector<std::string> rows = list.rows;
+  for (size_t i = 0; i < entries.size(); ++i) {
+    if (!entries[i].cut) continue;
+    std::string& row = rows[i / platform::kWideEntries];
+    const size_t at = size_t(platform::kWideField) * (i % platform::kWideEntries);
+    if (row.size() < at + entries[i].shown.size()) row.resize(at + entries[i].shown.size(), ' ');
+    row.replace(at, entries[i].shown.size(), entries[i].shown);
+  }
 
   const int visible = last_row - kFirstRow + 1;
   int top = 0;  // the first listing row in the box
@@ -159,13 +214,25 @@ ChooserResult file_chooser(platform::Platform& p, Environment& env, const std::s
     for (int r = 0; r < visible; ++r) {
       s.locate(kFirstRow + r, 2);
       s.print(std::string(kBoxInner, ' '));
-      if (size_t(top + r) < list.rows.size()) {
+      if (size_t(top + r) < rows.size()) {
         s.locate(kFirstRow + r, kListCol);
-        s.print(list.rows[size_t(top + r)].substr(0, size_t(kBoxInner - 1)));
+        s.print(rows[size_t(top + r)].substr(0, size_t(kBoxInner - 1)));
       }
     }
   };
   show_rows();
+  // The lower edge of the box carries the full name of a highlighted cut entry.
+  auto show_full_name = [&](int sel) {
+    set_colour(p, env, Menu);
+    s.locate(lines - 2, 2);
+    s.print(std::string(kBoxInner, kHorizontal));
+    if (sel < 1 || size_t(sel) > entries.size() || !entries[size_t(sel - 1)].cut) return;
+    std::string name = entries[size_t(sel - 1)].name;
+    const size_t room = size_t(kBoxInner - 4);
+    if (name.size() > room) name = name.substr(0, room - 1) + kCutMark;
+    s.locate(lines - 2, kListCol);
+    s.print(" " + name + " ");
+  };
   const uint8_t normal = uint8_t(env.colour(Menu) & 0xFF);
   auto paint_entry = [&](int sel, uint8_t attr) {
     const int row = (sel - 1) / platform::kWideEntries - top;
@@ -183,6 +250,7 @@ ChooserResult file_chooser(platform::Platform& p, Environment& env, const std::s
         show_rows();
       }
       paint_entry(sel, kChooserHighlight);
+      show_full_name(sel);
     }
     const std::string k = p.wait_key();
     const bool ext = k.size() == 2 && k[0] == '\0';
@@ -199,7 +267,7 @@ ChooserResult file_chooser(platform::Platform& p, Environment& env, const std::s
       return result;
     }
   }
-  result.file = list.file_count > 0 ? full_name(p, list.entry(sel), pattern) : "";
+  result.file = entries.empty() ? "" : entries[size_t(sel - 1)].name;
   if (result.file.empty()) result.chosen = false;
   result.device = output_device_prompt(p, env);
   return result;

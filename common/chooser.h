@@ -1,6 +1,9 @@
 // The file chooser and the output-device prompt that the compiler, the template editor and
 // the listing tools start with. The chooser lists a pattern in a box from the wide listing
 // of "dir PATTERN /w > dd.tmp"; the arrows move the highlight, Enter picks, Esc leaves.
+// A folder holds any number of files: the rows scroll in the box. A name too long for its
+// field shows cut with a final "~" (the full name of the highlighted one stands on the
+// box's lower edge), and picking it gives the full name.
 //
 //     common::ChooserResult r = common::file_chooser(p, env, "*.r");
 //     if (!r.chosen) ...;                       // Esc or an empty entry
@@ -18,13 +21,15 @@
 namespace common {
 
 struct ChooserResult {
-  std::string file;    // the name picked (trailing blanks removed)
+  std::string file;    // the full name of the entry picked (a folder's without brackets)
   bool chosen = false; // false after Esc or when the picked entry was empty
   std::string device;  // the output device; empty after Esc (no prompt then)
 };
 
-constexpr int kChooserMaxLines = 20;  // lines of the listing; more is BASIC error 9
+// Lines of the listing (five entries a line) that the chooser reads; more is BASIC error 9.
+constexpr int kChooserMaxLines = 4000;
 constexpr int kChooserHighlight = 0x70;
+constexpr char kCutMark = '~';
 
 // The box, the listing, the selection, then the device prompt unless Esc was pressed.
 ChooserResult file_chooser(platform::Platform& p, Environment& env, const std::string& pattern);
@@ -46,5 +51,22 @@ struct WideListing {
 WideListing parse_wide_listing(const std::vector<std::string>& lines);
 // Screen column of field k (0..4) of a row printed from column 3.
 int entry_column(int k);
+
+// The entries as the chooser offers them: the full name behind each field of the wide
+// listing and the field's text as shown, a name too long for it cut with kCutMark.
+struct ChooserEntry {
+  std::string name;   // the full name; a folder's without its brackets
+  std::string shown;  // at most platform::kWideNameMax characters
+  bool cut = false;   // the name does not fit in its field
+};
+// Entries 1..file_count of `wide`, their full names taken from the long listing of the
+// same folder (the lines of platform::directory_listing without /w, in the same order).
+// An entry that the long listing does not confirm (the folder changed in between) keeps
+// the field's own text.
+std::vector<ChooserEntry> chooser_entries(const WideListing& wide,
+                                          const std::vector<std::string>& long_lines);
+// A name as its field shows it: cut to 13 characters and kCutMark when it is longer than
+// the field; a folder as "[NAME]", cut inside its brackets.
+std::string shown_name(const std::string& name, bool folder);
 
 }  // namespace common

@@ -149,10 +149,82 @@ TEST_F(ChooserTest, LongNamesAndFolders) {
   console().on_present = nullptr;
   keys({right(), "\r", "\r"});
   ChooserResult r = file_chooser(p(), env, "*.r");
-  EXPECT_EQ(text(13, 18, 31), "un_nome_molto_");
+  EXPECT_EQ(text(13, 18, 31), "un_nome_molto~");  // cut, and marked as cut
   EXPECT_EQ(text(13, 32, 32), " ");
   EXPECT_TRUE(r.chosen);
-  EXPECT_EQ(r.file, "un_nome_molto_lungo.r");  // the one file the cut name stands for
+  EXPECT_EQ(r.file, "un_nome_molto_lungo.r");
+}
+
+// Names that share their first 14 characters look alike in the wide listing; each entry
+// still gives its own full name, and the box's lower edge shows the highlighted one whole.
+TEST_F(ChooserTest, CutNamesThatShareTheirStartAreEachChosen) {
+  write_file("tabellina_del_3.r", "x");
+  write_file("tabellina_del_4.r", "x");
+  write_file("tabellina.r", "x");
+  std::filesystem::create_directory(dir() / "esercizi_vecchi.r");  // a folder, cut as well
+  std::filesystem::create_directory(dir() / "vecchi.r");
+  const std::string edge = kBottomLeft + std::string(75, kHorizontal) + kBottomRight;
+  struct Case {
+    int rights;
+    std::string name, highlighted, lower_edge;
+  } cases[] = {
+      {0, "esercizi_vecchi.r", "[esercizi_ve~]",
+       kBottomLeft + (kHorizontal + (" esercizi_vecchi.r " + std::string(55, kHorizontal))) +
+           kBottomRight},
+      {1, "tabellina.r", "tabellina.r   ", edge},
+      {2, "tabellina_del_3.r", "tabellina_del~",
+       kBottomLeft + (kHorizontal + (" tabellina_del_3.r " + std::string(55, kHorizontal))) +
+           kBottomRight},
+      {3, "tabellina_del_4.r", "tabellina_del~",
+       kBottomLeft + (kHorizontal + (" tabellina_del_4.r " + std::string(55, kHorizontal))) +
+           kBottomRight},
+      {4, "vecchi.r", "[vecchi.r]    ", edge},
+  };
+  for (const Case& c : cases) {
+    screen().cls();
+    std::string lit, lower;
+    console().on_present = [&](const platform::Screen&) {
+      if (text(11, 29, 45) == " Device di uscita") return;
+      lit = highlighted();
+      lower = text(23, 1, 77);
+    };
+    for (int i = 0; i < c.rights; ++i) keys({right()});
+    keys({"\r", "\r"});
+    ChooserResult r = file_chooser(p(), env, "*.r");
+    console().on_present = nullptr;
+    EXPECT_TRUE(r.chosen);
+    EXPECT_EQ(r.file, c.name);
+    EXPECT_EQ(lit, c.highlighted) << c.name;
+    EXPECT_EQ(lower, c.lower_edge) << c.name;
+  }
+  EXPECT_EQ(text(13, 3, 72), "[esercizi_ve~] tabellina.r    tabellina_del~ tabellina_del~ [vecchi.r]");
+  EXPECT_EQ(shown_name("abcdefghijklmn", false), "abcdefghijklmn");  // 14 fit
+  EXPECT_EQ(shown_name("abcdefghijkl", true), "[abcdefghijkl]");
+  EXPECT_EQ(shown_name("abcdefghijklm", true), "[abcdefghijk~]");
+}
+
+// A term's exercises in one folder: 150 files, 30 rows of entries, all reachable.
+TEST_F(ChooserTest, AHundredAndFiftyFiles) {
+  for (int i = 1; i <= 150; ++i)
+    write_file("esercizio" + std::to_string(1000 + i).substr(1) + ".r", "x");
+  std::string lit;
+  console().on_present = [&](const platform::Screen&) {
+    if (text(11, 29, 45) != " Device di uscita") lit = highlighted();
+  };
+  keys({left(), "\r", "\r"});
+  ChooserResult r = file_chooser(p(), env, "*.r");
+  EXPECT_EQ(r.file, "esercizio150.r");
+  EXPECT_EQ(trimmed(lit), "esercizio150.r");
+  EXPECT_EQ(text(22, 63, 76), "esercizio150.r");  // the last row at the bottom of the box
+  EXPECT_EQ(text(13, 3, 16), "esercizio101.r");   // rows 21 to 30 shown
+  // 72 steps right: entry 73, row 15, scrolled into the box from the top.
+  screen().cls();
+  for (int i = 0; i < 72; ++i) keys({right()});
+  keys({"\r", "\r"});
+  r = file_chooser(p(), env, "*.r");
+  EXPECT_EQ(r.file, "esercizio073.r");
+  EXPECT_EQ(trimmed(lit), "esercizio073.r");
+  EXPECT_FALSE(exists("dd.tmp"));
 }
 
 TEST_F(ChooserTest, EmptyListingCodeOneAndTheLimit) {
@@ -174,11 +246,12 @@ TEST_F(ChooserTest, EmptyListingCodeOneAndTheLimit) {
   keys({right(), "\r", "\r"});
   EXPECT_EQ(file_chooser(p(), env, "*.r").file, "cd.r");
 
-  // A listing of more than 20 lines is run-time error 9; dd.tmp does not stay behind.
-  listing_override.assign(21, "x.r");
+  // A listing longer than the chooser's bound is run-time error 9, for the calling tool's
+  // handler; dd.tmp does not stay behind.
+  listing_override.assign(size_t(kChooserMaxLines) + 1, "x.r");
   try {
     file_chooser(p(), env, "*.r");
-    FAIL() << "21 lines accepted";
+    FAIL() << "a listing beyond the bound accepted";
   } catch (const platform::BasicError& e) {
     EXPECT_EQ(e.code(), platform::err::kSubscriptOutOfRange);
   }

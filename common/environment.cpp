@@ -139,15 +139,18 @@ void key_marker_and_wait(platform::Platform& p) {
   (void)p.wait_key();
 }
 
-void error_notice(platform::Platform& p, Environment& env) {
+void error_notice(platform::Platform& p, Environment& env, const std::string& cause) {
   set_colour(p, env, Finestre);
   const std::string pad(kNoticePad, ' ');
-  screenlib::message_box(p, pad + env.message(msg::kErrorNotice) + pad, env.fg, env.bg);
+  std::vector<std::string> lines{pad + env.message(msg::kErrorNotice) + pad};
+  // The cause keeps a margin of two blanks from the frame when it is the wider line.
+  if (!cause.empty()) lines.push_back("  " + cause + "  ");
+  screenlib::message_box(p, lines, env.fg, env.bg);
   key_marker_and_wait(p);
 }
 
-void argument_error_notice(platform::Platform& p, Environment& env) {
-  error_notice(p, env);
+void argument_error_notice(platform::Platform& p, Environment& env, const std::string& cause) {
+  error_notice(p, env, cause);
   key_marker_and_wait(p);
 }
 

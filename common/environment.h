@@ -6,8 +6,8 @@
 // A tool starts from a fresh Environment:
 //     common::Environment env = common::environment_setup(p);
 //     common::set_colour(p, env, common::Menu);
-// and reports a failure with common::error_notice(p, env) or with its own messages
-// (env.messages[n], common::replace_char for the placeholders).
+// and reports a failure with common::error_notice(p, env, cause) or with its own messages
+// (env.messages[n], platform::replace_char for the placeholders).
 #pragma once
 #include <array>
 #include <cstdint>
@@ -101,10 +101,12 @@ inline void set_colour(platform::Platform& p, Environment& env, Colour c) {
 // " T " at the last screen line, column 77, in the current colours; then waits for a key.
 void key_marker_and_wait(platform::Platform& p);
 // Message 0 between six blanks on each side in the message box in the Finestre colour,
-// then the key marker and the wait.
-void error_notice(platform::Platform& p, Environment& env);
+// with the cause (what went wrong, see error_causes.h) on a second line of the box when
+// one is given; then the key marker and the wait.
+void error_notice(platform::Platform& p, Environment& env, const std::string& cause = "");
 // A command without its argument: the error notice, then the key marker and wait again.
-void argument_error_notice(platform::Platform& p, Environment& env);
+void argument_error_notice(platform::Platform& p, Environment& env,
+                           const std::string& cause = "");
 // Reads the five colours of davo.ini again and sets the screen to 80 x the line count.
 void reread_colours(platform::Platform& p, Environment& env);
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/text.h"
+#include "screenlib/boxes.h"
 #include "testsupport/headless_fixture.h"
 
 namespace common {
@@ -150,6 +151,33 @@ TEST_F(EnvironmentTest, ErrorNoticeAndArgumentErrorNotice) {
   keys({"a", "b", "c"});
   argument_error_notice(p(), env);
   EXPECT_EQ(console().pending(), 1u);  // two keys: the notice and the marker again
+}
+
+// The cause stands on a second row of the same box, centred, in the Finestre colour; a
+// cause wider than message 0 keeps two blanks from the frame.
+TEST_F(EnvironmentTest, ErrorNoticeWithItsCause) {
+  Environment env = environment_setup(p());
+  const std::string shown = "      " + env.message(0) + "      ";
+  const int x = 40 - int(shown.size()) / 2;
+  console().push_key("x");
+  error_notice(p(), env, "Disco pieno (errore 61)");
+  const std::string cause = "  Disco pieno (errore 61)  ";
+  const int left = (int(shown.size()) - int(cause.size())) / 2;
+  EXPECT_EQ(text(12, x + 2, x + 1 + int(shown.size())), shown);
+  EXPECT_EQ(text(13, x + 2, x + 1 + int(shown.size())),
+            std::string(size_t(left), ' ') + cause +
+                std::string(shown.size() - cause.size() - size_t(left), ' '));
+  EXPECT_TRUE(attrs(13, x + 2, x + 1 + int(shown.size()), 0x4F));
+  EXPECT_EQ(text(14, x + 1, x + 1), std::string(1, screenlib::glyph::kBottomLeft));
+  EXPECT_EQ(text(25, 77, 79), " T ");
+  EXPECT_EQ(console().pending(), 0u);
+
+  const std::string wide = "Esiste gi\x85 un file con questo nome: lunedi.r (errore 58)";
+  keys({"a", "b"});
+  argument_error_notice(p(), env, wide);
+  EXPECT_EQ(console().pending(), 0u);
+  const int n = int(wide.size()) + 4;
+  EXPECT_EQ(text(13, 40 - n / 2 + 2, 40 - n / 2 + 1 + n), "  " + wide + "  ");
 }
 
 // A damaged data file: DAVO21 says which file and what is wrong, and ends with a status

@@ -21,6 +21,9 @@ class CompileHost {
   // Per-statement Esc poll: true abandons the compile.
   virtual bool escape_pressed() { return false; }
   virtual void beep() {}
+  // The lines on the report channel from here on are the summary, not error reports (a
+  // host that pages the report on the screen still shows them after the user stopped it).
+  virtual void summary_begins() {}
   // After the three lines of an error report: where the statement came from (the source
   // or include file, its physical line and column) and the message with its detail.
   // davoc --locate prints it for editors; the others ignore it.

@@ -72,6 +72,7 @@ void end_fixups_and_summary(CompilerState& s) {
   // Without room for the run-time error line the program cannot be written: the fatal
   // path, before a summary could announce a program that never comes.
   if (s.error_count == 0 && s.n + 1 > kMaxStatements) fatal_runtime(9);
+  if (s.host != nullptr) s.host->summary_begins();
   report(s, "");
   report(s, message(s, kSummaryTitle));
   report(s, "");

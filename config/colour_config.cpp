@@ -32,6 +32,10 @@ const char* const kLabels[kItems] = {"  Menu    ", "  Barre   ", "  Guida   ", "
 constexpr char kRightTriangle = char(16), kLeftTriangle = char(17);
 constexpr int kBlink = 16;
 constexpr int kPlainCursorFg = 23;  // blinking white, for the cells whose sample is invisible
+const char* const kNames[kItems] = {"Menu", "Barre", "Guida", "Edit", "Finestre"};
+// Shown instead of the save question while a colour would hide its text; the key messages
+// on the screen say how to go on ("C" takes the current colours).
+const char* const kUnreadable = "Colori illeggibili (testo come lo sfondo):";
 
 std::string number_text(int v) {
   return (v < 0 ? "-" : " ") + std::to_string(v < 0 ? -long(v) : long(v)) + " ";
@@ -91,6 +95,7 @@ class ColourConfig {
       draw_cursor();
       std::string key = p_.inkey();
       if (key.empty()) continue;
+      if (warned_) clear_question_row();
       const char c = key_letter(key);
       const char* item = c ? std::strchr(kItemKeys, c) : nullptr;
       if (item) {
@@ -103,6 +108,7 @@ class ColourConfig {
       } else if (key.size() == 1 && key[0] == platform::key::kEsc) {
         return false;
       } else if (key.size() == 1 && key[0] == platform::key::kEnter) {
+        if (warn_unreadable()) continue;
         // Esc is taken as "no" too: Esc never changes davo.ini, whenever it is pressed.
         const char answer = ask(kSaveMessage);
         if (answer == 'n' || answer == platform::key::kEsc) return false;
@@ -161,9 +167,28 @@ class ColourConfig {
     s_.locate(kQuestionRow, 1);
     s_.print(messages_[message]);
     std::string answer = p_.wait_key();
+    clear_question_row();
+    return key_letter(answer);
+  }
+  void clear_question_row() {
+    s_.color(7, 0);
     s_.locate(kQuestionRow, 1);
     s_.print(std::string(platform::kColumns, ' '));
-    return key_letter(answer);
+    warned_ = false;
+  }
+  // Saving a colour whose text cannot be seen would leave DAVO21 unreadable, with no way
+  // back through its own menus: such items are named on the last row (until the next
+  // key) and the grid goes on. True when there was one.
+  bool warn_unreadable() {
+    std::string names;
+    for (int k = 0; k < kItems; ++k)
+      if (unreadable(new_[k])) names += std::string(" ") + kNames[k];
+    if (names.empty()) return false;
+    s_.color(7, 0);
+    s_.locate(kQuestionRow, 1);
+    s_.print((kUnreadable + names).substr(0, platform::kColumns));
+    warned_ = true;
+    return true;
   }
 
   platform::Platform& p_;
@@ -173,9 +198,14 @@ class ColourConfig {
   Colours new_{};
   std::vector<fs::path> picture_folders_;
   int row_ = kStartRow, col_ = kStartCol;
+  bool warned_ = false;  // the last row names unreadable items
 };
 
 }  // namespace
+
+bool unreadable(int attribute) {
+  return (attribute & 7) == ((attribute & 0x70) >> 4);
+}
 
 std::string ini_line(const Colours& colours) {
   std::string line;

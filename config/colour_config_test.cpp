@@ -182,13 +182,13 @@ TEST_F(ColourConfigTest, EnterWritesTheNewColoursInPrintZones) {
     std::vector<std::string> keys;
     std::string ini;
   } cases[] = {
-      // Right after start: five zeros.
-      {{"\r", "x"},
-       " 0            " " 0            " " 0            " " 0            " " 0 \r\n"},
-      {{"\r", "S"},
-       " 0            " " 0            " " 0            " " 0            " " 0 \r\n"},
-      {{"b", "s", ext(72), "F", "n", "\r", "\r"},
-       " 0            " " 75           " " 0            " " 0            " " 66 \r\n"},
+      // Any answer but "n" saves.
+      {{"c", "\r", "x"},
+       " 23           " " 79           " " 30           " " 7            " " 71 \r\n"},
+      {{"c", "\r", "S"},
+       " 23           " " 79           " " 30           " " 7            " " 71 \r\n"},
+      {{"c", "b", "s", ext(72), "F", "n", "\r", "\r"},
+       " 23           " " 75           " " 30           " " 7            " " 66 \r\n"},
       // "c" takes the current colours, an item key then changes one of them.
       {{"c", "e", "n", "\r", "y"},
        " 23           " " 79           " " 30           " " 67           " " 71 \r\n"},
@@ -201,25 +201,72 @@ TEST_F(ColourConfigTest, EnterWritesTheNewColoursInPrintZones) {
   }
 }
 
+// Right after start every new colour is 0, black on black: Enter must not write that, or
+// DAVO21 becomes unreadable with no way back through its menus. The items whose text would
+// vanish are named on the last row, the grid goes on, and the next key acts as usual.
+TEST_F(ColourConfigTest, UnreadableColoursAreNeverSaved) {
+  const std::string all = "Colori illeggibili (testo come lo sfondo): Menu Barre Guida Edit Finestre";
+  struct Case {
+    std::vector<std::string> keys;
+    std::vector<std::string> warnings;  // the last row each time Enter refused
+    bool written;
+    std::string ini;
+  } cases[] = {
+      {{"\r", ext(77), "\r", "\x1b"}, {all, all}, false, kStartIni},
+      // Enter, then "c" (taken at once, not swallowed by the warning), Enter, save.
+      {{"\r", "c", "\r", "s"}, {all}, true, ini_line({23, 79, 30, 7, 71})},
+      // The cell 4 on 4 given to Menu, plain and then bright (12 on 4): both refused; the
+      // cell above it (3 on 4) is saved.
+      {{"c", ext(80), "m", "n", "\r", "m", "s", "\r", ext(72), "m", "n", "\r", "s"},
+       {"Colori illeggibili (testo come lo sfondo): Menu",
+        "Colori illeggibili (testo come lo sfondo): Menu"},
+       true, ini_line({67, 79, 30, 7, 71})},
+      {{"c", ext(80), "f", "n", "e", "s", "\r", "\x1b"},
+       {"Colori illeggibili (testo come lo sfondo): Edit Finestre"}, false, kStartIni},
+  };
+  for (const Case& c : cases) {
+    write("davo.ini", kStartIni);
+    hp_->console = platform::HeadlessConsole();
+    std::vector<std::string> warnings;
+    bool shown = false;
+    hp_->console.on_present = [&](const platform::Screen& sc) {
+      std::string row = sc.row_text(25);
+      row.erase(row.find_last_not_of(' ') + 1);
+      const bool warning = row.rfind("Colori illeggibili", 0) == 0;
+      if (warning && !shown) warnings.push_back(row);
+      shown = warning;
+    };
+    EXPECT_EQ(run_keys(c.keys), c.written) << c.keys.size();
+    EXPECT_EQ(hp_->console.pending(), 0u);
+    EXPECT_EQ(warnings, c.warnings);
+    EXPECT_EQ(ini(), c.ini);
+  }
+}
+
+TEST_F(ColourConfigTest, UnreadableAttributes) {
+  for (int a : {0x00, 0x08, 0x11, 0x44, 0x4C, 0x77, 0xFF, 0x80}) EXPECT_TRUE(unreadable(a)) << a;
+  for (int a : {0x07, 0x0F, 0x17, 0x47, 0x4F, 0x70, 0x78, 0x1E}) EXPECT_FALSE(unreadable(a)) << a;
+}
+
 TEST_F(ColourConfigTest, WritingKeepsThePermissionsAndTheCaseOfTheOldFile) {
   fs::remove(dir_ / "davo.ini");
   write("DAVO.INI", kStartIni);  // names are case-blind, as on DOS
   fs::permissions(dir_ / "DAVO.INI", fs::perms::owner_read | fs::perms::owner_write);
-  EXPECT_TRUE(run_keys({"\r", "s"}));
+  EXPECT_TRUE(run_keys({"c", "\r", "s"}));
   int ini_files = 0;
   for (const auto& e : fs::directory_iterator(dir_))
     ini_files += e.path().filename() == "DAVO.INI" || e.path().filename() == "davo.ini";
   EXPECT_EQ(ini_files, 1) << "the old file was replaced, not joined by a second one";
-  EXPECT_EQ(read_file(dir_ / "DAVO.INI"), ini_line({0, 0, 0, 0, 0}));
+  EXPECT_EQ(read_file(dir_ / "DAVO.INI"), ini_line({23, 79, 30, 7, 71}));
   EXPECT_EQ(fs::status(dir_ / "DAVO.INI").permissions() & fs::perms::all,
             fs::perms::owner_read | fs::perms::owner_write);
 }
 
 TEST_F(ColourConfigTest, SaveQuestionAnsweredNoAndEscLeaveDavoIniAlone) {
   const fs::file_time_type before = fs::last_write_time(dir_ / "davo.ini");
-  for (auto keys : {std::vector<std::string>{"b", "s", "\r", "n"},
+  for (auto keys : {std::vector<std::string>{"c", "b", "s", "\r", "n"},
                     std::vector<std::string>{"c", "\r", "N"},
-                    std::vector<std::string>{"b", "n", "\r", "\x1b"},
+                    std::vector<std::string>{"c", "b", "n", "\r", "\x1b"},
                     std::vector<std::string>{ext(80), "m", "s", "\x1b"}}) {
     EXPECT_FALSE(run_keys(keys));
     EXPECT_EQ(ini(), kStartIni);
@@ -276,7 +323,7 @@ TEST_F(ColourConfigTest, FailuresEndTheProgramAndLeaveDavoIniAsItWas) {
   write(kColourPicture, picture_image(description(), false));
   hp_->console = platform::HeadlessConsole();
   fs::create_directory(dir_ / kIniScratch);
-  EXPECT_THROW(run_keys({"b", "s", "\r", "s"}), platform::BasicError);
+  EXPECT_THROW(run_keys({"c", "b", "s", "\r", "s"}), platform::BasicError);
   EXPECT_EQ(ini(), kStartIni);
   fs::remove(dir_ / kIniScratch);
   // davo.ini itself is a folder: renaming over it fails, nothing is left behind.

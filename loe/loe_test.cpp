@@ -144,11 +144,11 @@ TEST_F(RunTest, MissingOrShortDataFilesEndTheRunWithTheErrorReport) {
        },
        "Errore : 53"},
       {"short tavcomp.dat", [&] { write_file("tavcomp.dat", "1,2,3\r\n"); }, "Errore : 62"},
-      {"chooser listing too long",
-       [&] {
-         for (int i = 0; i < 120; ++i) write_file("f" + std::to_string(i) + ".loe", "");
-       },
-       "Errore : 9"},
+      // Any number of files is listed; a listing that cannot be read (a folder where
+      // dd.tmp should be) still fails, inside the editor's handler.
+      {"chooser cannot list",
+       [&] { std::filesystem::create_directory(dir() / "dd.tmp"); },
+       "Errore : 75"},
   };
   for (const Case& c : cases) {
     TearDown();

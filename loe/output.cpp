@@ -1,6 +1,7 @@
 // F9/F10 saving, F5 source preparation and Shift+F1 printing, as texts. The F5 rules are
-// tried in order on every line; each test that cuts a fixed tail off a line first checks
-// that the line really ends with that tail.
+// tried in order on every line (a comment or directive line first: it is written as it
+// stands); each test that cuts a fixed tail off a line first checks that the line really
+// ends with that tail.
 #include "loe/output.h"
 
 #include <algorithm>
@@ -59,8 +60,13 @@ PreparedSource prepare_source(const Program& prog) {
   r.text.reserve(prog.lines.size() * 24);
   auto write = [&](const std::string& s) { r.text.append(s).append(kCrLf); };
   for (const std::string& line : prog.lines) {
+    // Directives (F7) are for the compiler and comments (F8) belong to the student's
+    // source: both go as they are, whatever text they hold.
+    if (is_comment(line)) {
+      write(line);
+      continue;
+    }
     if (holds_block_placeholder(line)) continue;
-    if (is_comment(line)) continue;
     if (only_step_unfilled(line)) {
       write(line.substr(0, line.size() - std::string(kUnfilledStep).size()));
       continue;

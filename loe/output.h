@@ -1,7 +1,7 @@
 // Writing the program out: the ".loe" text (every line as it stands), the DAVO source that
-// F5 prepares for the compiler (placeholder, comment and unfilled lines left out, unfilled
-// STEP clauses, PRINT lists and parameter lists dropped), and the printout with its page
-// headers. The texts are built whole; replace_file puts one on disk without ever
+// F5 prepares for the compiler (comment and directive lines kept as they are, placeholder
+// and unfilled lines left out, unfilled STEP clauses, PRINT lists and parameter lists
+// dropped), and the printout with its page headers. The texts are built whole; replace_file puts one on disk without ever
 // destroying the old file.
 #pragma once
 #include <string>

@@ -30,7 +30,11 @@ struct PrepareCase {
 TEST(Prepare, EveryRuleOnATableOfLines) {
   const std::vector<PrepareCase> cases = {
       {"placeholders", {"{dichiarazione}", "  {istruzione}", "    {case_label}"}, {}, 0},
-      {"comments and directives", {"!commento", "!$KEY"}, {}, 0},
+      // Written as they stand, even with a placeholder's or a phrase's word in them.
+      {"comments and directives",
+       {"!commento", "!$KEY", "!", "!un {istruzione} da fare", "!nome e lista"},
+       {"!commento", "!$KEY", "!", "!un {istruzione} da fare", "!nome e lista"},
+       0},
       {"unfilled step", {"  FOR I=1 TO 9 STEP espressione"}, {"  FOR I=1 TO 9"}, 0},
       {"unfilled limit", {"  FOR I=1 TO espressione STEP espressione"}, {}, 1},
       {"unfilled variable", {"  FOR var=1 TO 2 STEP espressione"}, {}, 1},
@@ -168,6 +172,28 @@ TEST(Prepare, ATemplateBuiltProgramCompiles) {
   EXPECT_NE(c.report.find("Nessun errore"), std::string::npos) << c.report;
   EXPECT_EQ(c.outcome.kind, compiler::CompileOutcome::Written) << c.report;
   EXPECT_EQ(c.outcome.error_count, 0);
+}
+
+// A directive inserted with F7 reaches the compiler, and a comment inserted with F8 stays
+// in the student's source.
+TEST(Prepare, DirectivesAndCommentsReachTheCompiler) {
+  Program m = new_main_program();
+  m.lines[0] = "PROGRAM MEZZI";
+  insert_comment(m, 1, "$DOUBLE");  // F7 on line 1: "!$DOUBLE" after the heading
+  insert_template(m, 5, statement_template(8), 2);  // PRINT(lista) under "  {istruzione}"
+  ASSERT_EQ(m.line(6), "  PRINT(lista)");
+  m.lines[5] = "  PRINT(1/3)";
+  insert_comment(m, 5, " un terzo, in doppia precisione");  // F8 above the PRINT
+  const PreparedSource src = prepare_source(m);
+  EXPECT_EQ(src.left_out, 0);
+  std::string source;
+  for (auto& l : lines_of(src.text)) source += l + "\n";
+  EXPECT_EQ(source,
+            "PROGRAM MEZZI\n!$DOUBLE\nBEGIN\n! un terzo, in doppia precisione\n  PRINT(1/3)\n"
+            "END PROGRAM\n");
+  const compiler::TestCompile c = compiler::compile_for_test(source);
+  EXPECT_EQ(c.outcome.kind, compiler::CompileOutcome::Written) << c.report;
+  EXPECT_NE(c.basic.find("DEFDBL A-Z"), std::string::npos) << c.basic;
 }
 
 }  // namespace

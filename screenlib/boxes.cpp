@@ -57,8 +57,21 @@ void paint(platform::Platform& p, int top, int bottom, int left, int right, uint
 }
 
 void message_box(platform::Platform& p, const std::string& text, int& f, int& b) {
-  const std::string t = text.substr(0, kMessageBoxMax);
-  const int n = int(t.size());
+  message_box(p, std::vector<std::string>{text}, f, b);
+}
+
+void message_box(platform::Platform& p, const std::vector<std::string>& lines, int& f, int& b) {
+  constexpr int kTop = 11;
+  std::vector<std::string> rows;
+  int n = 0;
+  for (const std::string& l : lines) {
+    rows.push_back(l.substr(0, kMessageBoxMax));
+    n = std::max(n, int(rows.back().size()));
+  }
+  for (std::string& r : rows) {
+    const int left = (n - int(r.size())) / 2;
+    r = run(' ', left) + r + run(' ', n - int(r.size()) - left);
+  }
   const int x = 40 - n / 2;
   if (!colour_segment(p)) {
     f = kMonoBoxFg;
@@ -66,12 +79,15 @@ void message_box(platform::Platform& p, const std::string& text, int& f, int& b)
   }
   platform::Screen& s = p.screen;
   s.color(f, b);
-  at(s, 11, x, std::string(" ") + glyph::kTopLeft + run(glyph::kHorizontal, n) +
-                   glyph::kTopRight + " ");
-  at(s, 12, x, std::string(" ") + glyph::kVertical + t + glyph::kVertical + " ");
-  right_shadow(p, f, b);
-  at(s, 13, x, std::string(" ") + glyph::kBottomLeft + run(glyph::kHorizontal, n) +
-                   glyph::kBottomRight + " ");
+  at(s, kTop, x, std::string(" ") + glyph::kTopLeft + run(glyph::kHorizontal, n) +
+                     glyph::kTopRight + " ");
+  int row = kTop + 1;
+  for (const std::string& r : rows) {
+    at(s, row++, x, std::string(" ") + glyph::kVertical + r + glyph::kVertical + " ");
+    right_shadow(p, f, b);
+  }
+  at(s, row, x, std::string(" ") + glyph::kBottomLeft + run(glyph::kHorizontal, n) +
+                    glyph::kBottomRight + " ");
   right_shadow(p, f, b);
   bottom_shadow(p, s.cursor_row() + 1, x + 2, n + 3);
   s.color(f, b);

@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/platform.h"
 
@@ -36,6 +37,9 @@ void paint(platform::Platform& p, int top, int bottom, int left, int right, uint
 // caller waits. A text longer than 74 characters is cut so that the box stays on the screen.
 void message_box(platform::Platform& p, const std::string& text, int& f, int& b);
 constexpr int kMessageBoxMax = 74;
+// The same box with one text row a line (rows 11 to 12 + the count), as wide as the widest
+// line; the shorter lines are centred in it. One line draws exactly the box above.
+void message_box(platform::Platform& p, const std::vector<std::string>& lines, int& f, int& b);
 
 // Rows 10 to 12 from column 28, in the colours selected; then f on b. The answer is read
 // at row 11, column 57 (20 columns).

@@ -148,5 +148,34 @@ TEST_F(BoxesTest, LongMessageIsCutToStayOnTheScreen) {
   EXPECT_EQ(text(13, 1, 2), "xx");  // nothing wrapped onto the next row
 }
 
+// Two lines: one row more, as wide as the wider line, the shorter one centred in it; the
+// shadows follow the taller box.
+TEST_F(BoxesTest, MessageBoxOfTwoLines) {
+  int f = 15, b = 4;
+  message_box(p(), std::vector<std::string>{"12345678901234567890", "abcdef"}, f, b);
+  const std::string dash(20, glyph::kHorizontal);
+  EXPECT_EQ(text(11, 30, 53), std::string(" ") + glyph::kTopLeft + dash + glyph::kTopRight + " ");
+  EXPECT_EQ(text(12, 30, 53),
+            std::string(" ") + glyph::kVertical + "12345678901234567890" + glyph::kVertical + " ");
+  EXPECT_EQ(text(13, 30, 53), std::string(" ") + glyph::kVertical + "       abcdef       " +
+                                  glyph::kVertical + " ");
+  EXPECT_EQ(text(14, 30, 53),
+            std::string(" ") + glyph::kBottomLeft + dash + glyph::kBottomRight + " ");
+  EXPECT_TRUE(attrs(13, 30, 53, 0x4F));
+  EXPECT_TRUE(attrs(14, 30, 53, 0x4F));
+  EXPECT_TRUE(attrs(11, 54, 55, 0x07));
+  for (int r = 12; r <= 14; ++r) EXPECT_TRUE(attrs(r, 54, 55, kShadow)) << r;
+  EXPECT_TRUE(attrs(15, 32, 55, kShadow));
+  EXPECT_EQ(attr(16, 40), 0x07);
+
+  // The wider second line widens the box; the first is centred then, and both are cut at
+  // the same limit as a single line.
+  message_box(p(), std::vector<std::string>{"abc", std::string(80, 'z')}, f, b);
+  EXPECT_EQ(text(12, 3, 80), std::string(" ") + glyph::kVertical + std::string(35, ' ') + "abc" +
+                                 std::string(36, ' ') + glyph::kVertical + " ");
+  EXPECT_EQ(text(13, 3, 80), std::string(" ") + glyph::kVertical + std::string(74, 'z') +
+                                 glyph::kVertical + " ");
+}
+
 }  // namespace
 }  // namespace screenlib

@@ -5,9 +5,11 @@
 
 #include <filesystem>
 
+#include "common/error_causes.h"
 #include "platform/basic_str.h"
 #include "platform/text.h"
 #include "screenlib/boxes.h"
+#include "shell/failure_causes.h"
 #include "shell/file_commands.h"
 #include "shell/menu.h"
 
@@ -21,8 +23,11 @@ const char* const kMissingTool = "Strumento non disponibile in questa installazi
 
 void run_outside(platform::Platform& p, const std::string& line) { (void)p.commands->run(line); }
 
-// edit, edlin, pagedt: a word 1 without "." gets ".r".
+// edit, edlin, pagedt: a word 1 without "." gets ".r". An empty word 1 (the name box
+// answered with Enter alone) starts nothing: ".r" would be a hidden file on this system,
+// one that the chooser never lists.
 void editor_start(platform::Platform& p, const Words& w) {
+  if (w[1].empty()) return;
   std::string file = w[1];
   if (file.find('.') == std::string::npos) file += ".r";
   run_outside(p, w[0] + " " + file);
@@ -46,9 +51,9 @@ Outcome hand_over(platform::Platform& p, common::Environment& env, const char* n
     run();
   } catch (const common::DataFileError&) {
     throw;
-  } catch (const platform::BasicError&) {
+  } catch (const platform::BasicError& e) {
     // A tool traps its own errors; one that escapes still ends in a notice.
-    general_error(p, env);
+    general_error(p, env, common::error_cause(e.code()));
   }
   return Outcome::Restart;
 }
@@ -68,14 +73,27 @@ Words split_words(const std::string& line) {
   return w;
 }
 
-void run_program_word(platform::Platform& p, const std::string& word0) {
-  std::string name;
-  if (platform::lower(word0).ends_with(".bas"))
-    name = word0;
-  else if (word0.find('.') != std::string::npos)
-    return p.screen.beep();
-  else
-    name = word0 + ".bas";
+bool is_command(const std::string& word0) {
+  static const char* const kCommands[] = {"work", "dir",    "del",    "type", "print",  "compil",
+                                          "xref", "format", "loe",    "help", "colors", "dos",
+                                          "exit", "edit",   "edlin",  "ren",  "pagedt"};
+  for (const char* c : kCommands)
+    if (word0 == c) return true;
+  return false;
+}
+
+std::string program_file(const std::string& word0) {
+  if (platform::lower(word0).ends_with(".bas")) return word0;
+  if (word0.find('.') != std::string::npos) return "";
+  return word0 + ".bas";
+}
+
+void run_program_word(platform::Platform& p, common::Environment& env, const std::string& word0) {
+  const std::string name = program_file(word0);
+  if (name.empty()) {
+    p.screen.beep();
+    return common::error_notice(p, env, refused_program_cause(word0));
+  }
   p.files->open(kProbeChannel, name, platform::OpenMode::Input);
   p.files->close(kProbeChannel);
   // Names on this system are case-sensitive: give VEXOR the name as it is on disk.
@@ -132,28 +150,37 @@ Outcome dispatch(platform::Platform& p, ShellState& state, const common::ToolHan
   } else if (c == "pagedt") {
     editor_start(p, w);
   } else {
-    run_program_word(p, c);
+    run_program_word(p, env, c);
   }
   return Outcome::Continue;
 }
 
-void general_error(platform::Platform& p, common::Environment& env) {
+void general_error(platform::Platform& p, common::Environment& env, const std::string& cause) {
   p.screen.beep();
   p.files->close_all();
-  common::error_notice(p, env);
+  common::error_notice(p, env, cause);
 }
 
 Outcome command_loop(platform::Platform& p, ShellState& state, const common::ToolHandlers& tools) {
   for (;;) {
+    bool split = false;  // the words are this command's, not the last one's
     try {
       const std::string line = get_command_line(p, state.env, state.mouse);
       state.words = split_words(line);
+      split = true;
       Outcome o = dispatch(p, state, tools);
       if (o != Outcome::Continue) return o;
     } catch (const common::DataFileError&) {
       throw;  // without its data files the menu cannot come back: the caller ends
-    } catch (const platform::BasicError&) {
-      general_error(p, state.env);
+    } catch (const platform::BasicError& e) {
+      std::string cause;
+      if (split)
+        cause = failure_cause(*p.files, state.words, e.code());
+      else if (e.code() == err::kSubscriptOutOfRange)
+        cause = too_many_words_cause();
+      else
+        cause = common::error_cause(e.code());
+      general_error(p, state.env, cause);
     }
   }
 }

@@ -31,10 +31,16 @@ enum class Outcome { Continue, Exit, Restart };
 
 // Acts on state.words as the command table says.
 Outcome dispatch(platform::Platform& p, ShellState& state, const common::ToolHandlers& tools);
-// The program-run rule for a word 0 that is no command.
-void run_program_word(platform::Platform& p, const std::string& word0);
-// Bell, close the files the command left open, error notice.
-void general_error(platform::Platform& p, common::Environment& env);
+// Whether word 0 is one of the 17 commands of the table (else it names a program to run).
+bool is_command(const std::string& word0);
+// The program-run rule's file: word 0 when it ends in ".bas" (in any case), else word 0
+// and ".bas"; "" for a word 0 with another extension, which is not run.
+std::string program_file(const std::string& word0);
+// The program-run rule for a word 0 that is no command. A refused name (another
+// extension) gets the bell and the error notice saying why.
+void run_program_word(platform::Platform& p, common::Environment& env, const std::string& word0);
+// Bell, close the files the command left open, error notice with the cause line.
+void general_error(platform::Platform& p, common::Environment& env, const std::string& cause = "");
 // Until exit or a tool: menu, split, dispatch; run-time errors go to general_error.
 Outcome command_loop(platform::Platform& p, ShellState& state, const common::ToolHandlers& tools);
 

@@ -69,7 +69,6 @@ TEST_F(CommandsTest, OutsidePrograms) {
       {"dos", ""},
       {"edit prova", "edit prova.r"},
       {"edit a.b", "edit a.b"},
-      {"edit", "edit .r"},
       {"edlin x", "edlin x.r"},
       {"pagedt x.loe", "pagedt x.loe"},
       {"DEMO.BAS", "VEXOR DEMO.BAS /F:10 /S:1024 /D"},
@@ -101,11 +100,41 @@ TEST_F(CommandsTest, ProgramRunScreen) {
   EXPECT_EQ(screen().cursor_row(), 2);
 }
 
+// The name box answered with Enter alone: no editor on ".r", a file that this system
+// hides and that the chooser would never list; no bell, no notice, no key awaited.
+TEST_F(CommandsTest, EditorsWithAnEmptyNameStartNothing) {
+  for (const char* line : {"edit ", "edlin ", "pagedt ", "edit"}) {
+    ran().clear();
+    const unsigned beeps = screen().beep_count();
+    EXPECT_EQ(run(line), Outcome::Continue) << line;
+    EXPECT_TRUE(ran().empty()) << line << " started " << ran().at(0);
+    EXPECT_EQ(screen().beep_count(), beeps) << line;
+  }
+  ran().clear();
+  run("edit prova");
+  EXPECT_EQ(ran(), (std::vector<std::string>{"edit prova.r"}));
+}
+
 TEST_F(CommandsTest, ProgramRunRefusals) {
-  // A name with another extension: the bell and nothing else.
-  const unsigned beeps = screen().beep_count();
-  EXPECT_EQ(run("prova.r"), Outcome::Continue);
-  EXPECT_EQ(screen().beep_count(), beeps + 1);
+  // A name with another extension: the bell and the notice saying why; nothing runs.
+  struct Refusal {
+    const char* word;
+    std::string cause;
+  } refusals[] = {
+      {"prova.r", "prova.r \x8A un sorgente DAVO: compilarlo, poi eseguire prova"},
+      {"Prova.R", "Prova.R \x8A un sorgente DAVO: compilarlo, poi eseguire Prova"},
+      {"prova.txt", "Si eseguono solo i programmi BASIC (.bas), non prova.txt"},
+  };
+  for (const Refusal& r : refusals) {
+    screen().cls();
+    const unsigned beeps = screen().beep_count();
+    console().push_key("k");
+    EXPECT_EQ(run(r.word), Outcome::Continue);
+    EXPECT_EQ(screen().beep_count(), beeps + 1);
+    EXPECT_EQ(console().pending(), 0u) << "the notice waits for a key";
+    EXPECT_NE(text(12).find(state.env.message(0)), std::string::npos) << r.word;
+    EXPECT_NE(text(13).find(r.cause), std::string::npos) << text(13);
+  }
   EXPECT_TRUE(ran().empty());
   // Missing programs are run-time error 53 and nothing starts: also DIR (no command, since
   // the table is case-sensitive) and the empty line (".bas").
@@ -185,6 +214,58 @@ TEST_F(Davo21Test, ATwelfthWordEndsInTheErrorNoticeAndTheLoopGoesOn) {
   EXPECT_TRUE(notice);
   EXPECT_GE(screen().beep_count(), 1u);
   EXPECT_EQ(console().pending(), 0u);
+}
+
+// Every failure of a command shows, under message 0, what went wrong and on which file.
+TEST_F(Davo21Test, TheErrorNoticeNamesTheCauseOnItsSecondLine) {
+  write_file("ciao.r", "PROGRAM CIAO\r\nBEGIN\r\nEND PROGRAM\r\n");
+  write_file("esiste.txt", "x");
+  write_file("altro.txt", "y");
+  struct Item {
+    std::string command;
+    std::string cause;  // the second line of the notice, without the box's blanks
+    int keys;           // the notice's keys: two for the argument-error notice
+  };
+  const Item items[] = {
+      {"type assente.txt", "File non trovato: assente.txt (errore 53)", 1},
+      {"ciao", "ciao.bas non c'\x8A ancora: prima compilare ciao.r", 1},
+      {"ciao.r", "ciao.r \x8A un sorgente DAVO: compilarlo, poi eseguire ciao", 1},
+      {"ren esiste.txt altro.txt", "Esiste gi\x85 un file con questo nome: altro.txt (errore 58)", 1},
+      {"ren esiste.txt", "Servono due nomi: il file e il suo nuovo nome", 2},
+      {"print esiste.txt", "Stampante assente o non pronta (errore 25)", 1},
+      {"a b c d e f g h i j k l", "Comando troppo lungo: al massimo 11 parole", 1},
+  };
+  std::string mnu = "1\r\n\"M\"\r\n" + std::to_string(std::size(items) + 1) + "\r\n";
+  for (const Item& it : items) mnu += "\"x\",\"" + it.command + "\"\r\n";
+  mnu += "\"fine\",\"exit\"\r\n";
+  write_file("davo.mnu", mnu);
+  std::vector<std::string> shown;  // the notices' second lines, in order
+  console().on_present = [&](const platform::Screen& s) {
+    if (s.row_text(25).substr(76, 3) != " T " || s.row_text(12).find("Errore:") == std::string::npos)
+      return;
+    // The frame's columns are those around message 0 on the row above.
+    const std::string first = s.row_text(12);
+    const size_t at = first.find("Errore:");
+    const size_t a = first.rfind(char(0xB3), at), b = first.find(char(0xB3), at);
+    if (a == std::string::npos || b == std::string::npos) return;
+    std::string line = s.row_text(13).substr(a + 1, b - a - 1);
+    line = line.substr(line.find_first_not_of(' '));
+    line.erase(line.find_last_not_of(' ') + 1);
+    if (shown.empty() || shown.back() != line) shown.push_back(line);
+  };
+  for (const Item& it : items) {
+    keys({"\r", "\r"});  // the item, and an empty name in the name box
+    for (int k = 0; k < it.keys; ++k) keys({"k"});
+    keys({down()});
+  }
+  keys({"\r", "\r"});  // exit
+  ShellExit out = run_davo21(p(), {});
+  EXPECT_EQ(out.status, 0);
+  EXPECT_EQ(console().pending(), 0u);
+  std::vector<std::string> expected;
+  for (const Item& it : items) expected.push_back(it.cause);
+  EXPECT_EQ(shown, expected);
+  EXPECT_TRUE(exists("esiste.txt"));
 }
 
 TEST_F(Davo21Test, AfterAToolTheMenuStartsAgainOnItsFirstItem) {

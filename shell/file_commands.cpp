@@ -13,6 +13,11 @@ constexpr int kPollEvery = 80;  // bytes without a line end between two Esc poll
 constexpr int kPrinterPollLines = 16;
 const char* const kMore = "----- More ------";
 const char* const kPrjFile = "davo.prj";
+// The second line of the argument-error notice: what the command was missing.
+const char* const kNoNameToDelete = "Manca il nome del file da cancellare";
+const char* const kTwoNamesToRename = "Servono due nomi: il file e il suo nuovo nome";
+const char* const kNoNameToShow = "Manca il nome del file da mostrare";
+const char* const kNoNameToPrint = "Manca il nome del file da stampare";
 }  // namespace
 
 void work_command(platform::Platform& p, common::Environment& env, const std::string& name) {
@@ -40,20 +45,21 @@ void dir_command(platform::Platform& p, const std::string& pattern) {
 }
 
 void del_command(platform::Platform& p, common::Environment& env, const std::string& pattern) {
-  if (pattern.empty()) return common::argument_error_notice(p, env);
+  if (pattern.empty()) return common::argument_error_notice(p, env, kNoNameToDelete);
   p.files->kill(pattern);
 }
 
 void ren_command(platform::Platform& p, common::Environment& env, const std::string& from,
                  const std::string& to) {
-  if (from.empty() || to.empty()) return common::argument_error_notice(p, env);
+  if (from.empty() || to.empty()) return common::argument_error_notice(p, env, kTwoNamesToRename);
   p.files->rename(from, to);
 }
 
 void copy_command(platform::Platform& p, common::Environment& env, const std::string& name,
                   const std::string& device) {
   if (name.empty()) {
-    common::argument_error_notice(p, env);
+    common::argument_error_notice(p, env,
+                                  device == kScreenDevice ? kNoNameToShow : kNoNameToPrint);
     common::key_marker_and_wait(p);
     return;
   }

@@ -3,6 +3,7 @@
 // language topic, every compiler error message of davo.msg in the compiler topic, and the
 // examples a student copies (the complete program, the BASIC table) as the compiler has them.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -13,6 +14,7 @@
 #include "common/environment.h"
 #include "platform/files.h"
 #include "screenlib/help_window.h"
+#include "shell/failure_causes.h"
 
 namespace help {
 namespace {
@@ -189,6 +191,24 @@ TEST_F(HelpTextTest, TemplateEditorTopicNamesEveryMenuItemOfLoeDat) {
     EXPECT_NE(loe.find(name + " ("), std::string::npos) << name;
   }
   EXPECT_EQ(count, 35);
+}
+
+// The causes that the shell topic gives as examples of the error notice's second line are
+// what DAVO21 shows.
+TEST_F(HelpTextTest, ShellTopicQuotesTheErrorNoticeCausesAsTheShellGivesThem) {
+  const std::string shell_topic = topic_text(1);
+  const fs::path dir = fs::temp_directory_path() / ("help_causes_" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  std::ofstream(dir / "somma.r") << "PROGRAM SOMMA\r\n";
+  platform::Files files(dir);
+  shell::Words run{}, type{};
+  run[0] = "somma";
+  type[0] = "type";
+  type[1] = "prova.txt";
+  for (const std::string& cause : {shell::failure_cause(files, type, 53),
+                                   shell::failure_cause(files, run, 53)})
+    EXPECT_NE(shell_topic.find("     " + cause + "\n"), std::string::npos) << cause;
+  fs::remove_all(dir);
 }
 
 TEST_F(HelpTextTest, TemplateEditorTopicNamesEveryKey) {
