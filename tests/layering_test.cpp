@@ -40,9 +40,11 @@ const std::map<std::string, std::set<std::string>> kAllowed = {
      {"shell", "compiler", "compiler/interactive", "loe", "listings", "help", "config", "vexor",
       "common", "screenlib", "platform", "platform/terminal"}},
     {"testsupport", {"platform"}},
+    {"testsupport/compiler", {"compiler", "platform"}},
     {"tests",
-     {"testsupport", "shell", "compiler", "compiler/interactive", "loe", "listings", "help",
-      "config", "vexor", "common", "screenlib", "platform", "platform/terminal"}},
+     {"testsupport", "testsupport/compiler", "shell", "compiler", "compiler/interactive", "loe",
+      "listings", "help", "config", "vexor", "common", "screenlib", "platform",
+      "platform/terminal"}},
     {"bench",
      {"shell", "compiler", "compiler/interactive", "loe", "listings", "help", "config", "vexor",
       "common", "screenlib", "platform", "platform/terminal"}},
@@ -64,8 +66,20 @@ bool is_test_file(const std::string& path) {
          name.ends_with("_test_fixture") || name.ends_with("_fixture");
 }
 
+// Whether a test file of unit `from` may include the test support `to`: the shared one
+// (testsupport) from any test; that of a unit (testsupport/compiler) from the tests of the
+// units that may include that unit, so that no test reaches up through its support.
+bool test_may_include(const std::string& from, const std::string& to) {
+  if (to == "testsupport") return true;
+  const std::string prefix = "testsupport/";
+  if (!to.starts_with(prefix)) return false;
+  const std::string supported = to.substr(prefix.size());
+  const auto rule = kAllowed.find(from);
+  return supported == from || (rule != kAllowed.end() && rule->second.count(supported) > 0);
+}
+
 // One line per include that the table does not allow, "FILE: includes X (UNIT may not)".
-// Unit tests may also include the shared test support.
+// Unit tests may also include the test support of what they may include.
 std::vector<std::string> layer_violations(const std::map<std::string, std::string>& sources) {
   static const std::regex include_line(R"re(^\s*#\s*include\s*"([^"]+)")re");
   std::vector<std::string> faults;
@@ -88,7 +102,7 @@ std::vector<std::string> layer_violations(const std::map<std::string, std::strin
       if (target.find('/') == std::string::npos) continue;  // a file beside it
       const std::string to = unit_of(target);
       if (to == from || rule->second.count(to)) continue;
-      if (to == "testsupport" && is_test_file(path)) continue;
+      if (is_test_file(path) && test_may_include(from, to)) continue;
       faults.push_back(path + ": includes " + target + " (" + from + " may not include " + to +
                        ")");
     }
@@ -142,6 +156,15 @@ TEST(Layering, UpwardAndAcrossIncludesAreFound) {
       {"compiler/interactive/compil.cpp", "#include \"common/chooser.h\"\n", false},
       {"loe/editor_test.cpp", "#include \"testsupport/headless_fixture.h\"\n", false},
       {"loe/editor.cpp", "#include \"testsupport/headless_fixture.h\"\n", true},
+      {"compiler/lexical_test.cpp", "#include \"testsupport/compiler/core_test_fixture.h\"\n",
+       false},
+      {"loe/output_test.cpp", "#include \"testsupport/compiler/compile_for_test.h\"\n", false},
+      {"compiler/driver.cpp", "#include \"testsupport/compiler/compile_for_test.h\"\n",
+       true},  // test support in shipped code
+      {"platform/files_test.cpp", "#include \"testsupport/compiler/compile_for_test.h\"\n",
+       true},  // a test reaching up through the support
+      {"testsupport/compiler/compile_for_test.cpp", "#include \"compiler/driver.h\"\n", false},
+      {"testsupport/compiler/compile_for_test.cpp", "#include \"loe/loe.h\"\n", true},  // up
       {"programs/DAVO21/main.cpp", "#include \"loe/loe.h\"\n", false},
       {"programs/DAVO21/main.cpp", "#include \"tests/tmux_session.h\"\n", true},
       {"newfolder/thing.cpp", "#include <string>\n", true},  // no place in the table

@@ -19,11 +19,11 @@
 #include <string>
 #include <vector>
 
-#include "compiler/compile_for_test.h"
 #include "compiler/compile_host.h"
 #include "compiler/compiler_state.h"
 #include "compiler/control.h"
 #include "compiler/for_loops.h"
+#include "testsupport/compiler/compile_for_test.h"
 
 extern char** environ;
 

@@ -1,8 +1,8 @@
-// Test support (the implementation of compile_for_test.h; named so that the library, not
-// a test binary, holds it): one compile of a source text in a fresh temporary folder, with the
+// Test support (the implementation of compile_for_test.h, in the compiler's test-only
+// library): one compile of a source text in a fresh temporary folder, with the
 // installation's own key.dat, tavcomp.dat and davo.msg, so that tests see exactly what a
 // user of the real tables would see. The report and the screen notices land in strings.
-#include "compiler/compile_for_test.h"
+#include "testsupport/compiler/compile_for_test.h"
 
 #include <atomic>
 #include <filesystem>

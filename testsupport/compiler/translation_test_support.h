@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "compiler/compile_for_test.h"
+#include "testsupport/compiler/compile_for_test.h"
 
 namespace compiler::testing {
 
