@@ -1,6 +1,7 @@
 // The folders form layers, each including only what lies below it: platform, the screen
 // library, the shared layer, the tools, the programs. This test reads the quoted includes of
-// every source file of the tree and fails on one that points up or across.
+// every source file of the tree and fails on one that points up or across, and on test code
+// in the sources that the shipped libraries are built from.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -78,10 +79,27 @@ bool test_may_include(const std::string& from, const std::string& to) {
   return supported == from || (rule != kAllowed.end() && rule->second.count(supported) > 0);
 }
 
+// What a source includes, in order: its "quoted" includes, and with `system` its <angled>
+// ones too.
+std::vector<std::string> includes_of(const std::string& text, bool system = false) {
+  static const std::regex quoted(R"re(^\s*#\s*include\s*"([^"]+)")re");
+  static const std::regex either(R"re(^\s*#\s*include\s*[<"]([^">]+)[">])re");
+  std::vector<std::string> targets;
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    std::smatch m;
+    const std::string line = text.substr(start, end - start);
+    start = end + 1;
+    if (std::regex_search(line, m, system ? either : quoted)) targets.push_back(m[1]);
+  }
+  return targets;
+}
+
 // One line per include that the table does not allow, "FILE: includes X (UNIT may not)".
 // Unit tests may also include the test support of what they may include.
 std::vector<std::string> layer_violations(const std::map<std::string, std::string>& sources) {
-  static const std::regex include_line(R"re(^\s*#\s*include\s*"([^"]+)")re");
   std::vector<std::string> faults;
   for (const auto& [path, text] : sources) {
     const std::string from = unit_of(path);
@@ -90,15 +108,7 @@ std::vector<std::string> layer_violations(const std::map<std::string, std::strin
       faults.push_back(path + ": folder " + from + " has no place in the layers");
       continue;
     }
-    size_t start = 0;
-    while (start < text.size()) {
-      size_t end = text.find('\n', start);
-      if (end == std::string::npos) end = text.size();
-      std::smatch m;
-      const std::string line = text.substr(start, end - start);
-      start = end + 1;
-      if (!std::regex_search(line, m, include_line)) continue;
-      const std::string target = m[1];
+    for (const std::string& target : includes_of(text)) {
       if (target.find('/') == std::string::npos) continue;  // a file beside it
       const std::string to = unit_of(target);
       if (to == from || rule->second.count(to)) continue;
@@ -106,6 +116,33 @@ std::vector<std::string> layer_violations(const std::map<std::string, std::strin
       faults.push_back(path + ": includes " + target + " (" + from + " may not include " + to +
                        ")");
     }
+  }
+  return faults;
+}
+
+// Whether a unit holds only tests, test support, benchmarks or fuzz targets: nothing of it
+// is built into what is installed.
+bool test_side_unit(const std::string& unit) {
+  return unit == "tests" || unit == "testsupport" || unit.starts_with("testsupport/") ||
+         unit == "bench" || unit.ends_with("/fuzz");
+}
+
+// One line per piece of test code in the shipped units: a .cpp named as test support (a
+// library takes every .cpp of its folder but the *_test.cpp ones), or a file that is no test
+// including GoogleTest or test support.
+std::vector<std::string> test_code_in_shipped_sources(
+    const std::map<std::string, std::string>& sources) {
+  std::vector<std::string> faults;
+  for (const auto& [path, text] : sources) {
+    if (test_side_unit(unit_of(path))) continue;
+    const std::string name = fs::path(path).filename().string();
+    const bool test = is_test_file(path);
+    if (test && name.ends_with(".cpp") && !name.ends_with("_test.cpp"))
+      faults.push_back(path + ": test support built into a library");
+    if (test) continue;
+    for (const std::string& target : includes_of(text, true))
+      if (target.starts_with("gtest/") || target.starts_with("gmock/") || is_test_file(target))
+        faults.push_back(path + ": includes " + target + " (test code)");
   }
   return faults;
 }
@@ -136,6 +173,42 @@ TEST(Layering, EveryIncludeOfTheTreePointsDown) {
   std::string all;
   for (const auto& f : faults) all += f + "\n";
   EXPECT_TRUE(faults.empty()) << all;
+}
+
+TEST(Layering, NoShippedSourceHoldsTestCode) {
+  const auto sources = tree_sources();
+  ASSERT_GT(sources.size(), 100u);
+  const auto faults = test_code_in_shipped_sources(sources);
+  std::string all;
+  for (const auto& f : faults) all += f + "\n";
+  EXPECT_TRUE(faults.empty()) << all;
+}
+
+TEST(Layering, TestCodeInShippedSourcesIsFound) {
+  struct Case {
+    const char* path;
+    const char* text;
+    bool fault;
+  };
+  const Case cases[] = {
+      {"compiler/compile_for_test_support.cpp", "#include \"compiler/driver.h\"\n", true},
+      {"compiler/driver.cpp", "#include <gtest/gtest.h>\n", true},
+      {"loe/editor.cpp", "#include \"loe/loe_test_support.h\"\n", true},
+      {"loe/editor.cpp", "#include \"loe_test_support.h\"\n", true},  // beside it
+      {"programs/davoc/main.cpp", "#include \"testsupport/compiler/compile_for_test.h\"\n",
+       true},
+      {"loe/editor_test.cpp", "#include <gtest/gtest.h>\n#include \"loe/loe_test_support.h\"\n",
+       false},
+      {"loe/loe_test_support.h", "#include <gtest/gtest.h>\n", false},  // only tests include it
+      {"compiler/driver.cpp", "#include <string>\n#include \"compiler/driver.h\"\n", false},
+      {"programs/davoc/main.cpp", "#include \"compiler/driver.h\"\n", false},
+      {"testsupport/compiler/compile_for_test.cpp", "#include <gtest/gtest.h>\n", false},
+      {"tests/tmux_session.h", "#include <gtest/gtest.h>\n", false},
+  };
+  for (const Case& c : cases) {
+    const auto faults = test_code_in_shipped_sources({{c.path, c.text}});
+    EXPECT_EQ(!faults.empty(), c.fault) << c.path << ": " << c.text;
+  }
 }
 
 TEST(Layering, UpwardAndAcrossIncludesAreFound) {
