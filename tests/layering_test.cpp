@@ -166,6 +166,21 @@ std::map<std::string, std::string> tree_sources() {
   return sources;
 }
 
+// A source file of one case, and whether the check is to find a fault in it.
+struct Case {
+  const char* path;
+  const char* text;
+  bool fault;
+};
+
+template <typename Check, size_t N>
+void expect_found(Check check, const Case (&cases)[N]) {
+  for (const Case& c : cases) {
+    const auto faults = check({{c.path, c.text}});
+    EXPECT_EQ(!faults.empty(), c.fault) << c.path << ": " << c.text;
+  }
+}
+
 TEST(Layering, EveryIncludeOfTheTreePointsDown) {
   const auto sources = tree_sources();
   ASSERT_GT(sources.size(), 100u);  // the tree was found
@@ -185,11 +200,6 @@ TEST(Layering, NoShippedSourceHoldsTestCode) {
 }
 
 TEST(Layering, TestCodeInShippedSourcesIsFound) {
-  struct Case {
-    const char* path;
-    const char* text;
-    bool fault;
-  };
   const Case cases[] = {
       {"compiler/compile_for_test_support.cpp", "#include \"compiler/driver.h\"\n", true},
       {"compiler/driver.cpp", "#include <gtest/gtest.h>\n", true},
@@ -205,18 +215,10 @@ TEST(Layering, TestCodeInShippedSourcesIsFound) {
       {"testsupport/compiler/compile_for_test.cpp", "#include <gtest/gtest.h>\n", false},
       {"tests/tmux_session.h", "#include <gtest/gtest.h>\n", false},
   };
-  for (const Case& c : cases) {
-    const auto faults = test_code_in_shipped_sources({{c.path, c.text}});
-    EXPECT_EQ(!faults.empty(), c.fault) << c.path << ": " << c.text;
-  }
+  expect_found(test_code_in_shipped_sources, cases);
 }
 
 TEST(Layering, UpwardAndAcrossIncludesAreFound) {
-  struct Case {
-    const char* path;
-    const char* text;
-    bool fault;
-  };
   const Case cases[] = {
       {"compiler/lexical.cpp", "#include \"compiler/tables.h\"\n#include \"platform/files.h\"\n",
        false},
@@ -243,10 +245,7 @@ TEST(Layering, UpwardAndAcrossIncludesAreFound) {
       {"newfolder/thing.cpp", "#include <string>\n", true},  // no place in the table
       {"help/help_viewer.cpp", "#include <string>\n#include \"help_viewer.h\"\n", false},
   };
-  for (const Case& c : cases) {
-    const auto faults = layer_violations({{c.path, c.text}});
-    EXPECT_EQ(!faults.empty(), c.fault) << c.path << ": " << c.text;
-  }
+  expect_found(layer_violations, cases);
 }
 
 }  // namespace
