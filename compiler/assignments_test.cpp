@@ -10,7 +10,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "compiler/translation_test_support.h"
+#include "testsupport/compiler/translation_test_support.h"
 
 namespace compiler {
 namespace {

@@ -8,9 +8,9 @@
 #include <iterator>
 #include <random>
 
-#include "compiler/control_test_fixture.h"
 #include "compiler/errors.h"
-#include "compiler/translation_test_support.h"
+#include "testsupport/compiler/control_test_fixture.h"
+#include "testsupport/compiler/translation_test_support.h"
 
 namespace compiler::loop_testing {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "compiler/translation_test_support.h"
+#include "testsupport/compiler/translation_test_support.h"
 
 namespace compiler {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "compiler/core_test_fixture.h"
+#include "testsupport/compiler/core_test_fixture.h"
 
 namespace compiler {
 namespace {

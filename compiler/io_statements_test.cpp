@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "compiler/control_test_fixture.h"
-#include "compiler/translation_test_support.h"
+#include "testsupport/compiler/control_test_fixture.h"
+#include "testsupport/compiler/translation_test_support.h"
 
 namespace compiler {
 namespace {

@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "compiler/core_test_fixture.h"
 #include "platform/basic_error.h"
+#include "testsupport/compiler/core_test_fixture.h"
 
 namespace compiler {
 namespace {

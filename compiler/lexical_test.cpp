@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include "compiler/core_test_fixture.h"
 #include "compiler/errors.h"
+#include "testsupport/compiler/core_test_fixture.h"
 
 namespace compiler {
 namespace {

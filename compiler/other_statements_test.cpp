@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "compiler/translation_test_support.h"
+#include "testsupport/compiler/translation_test_support.h"
 
 namespace compiler {
 namespace {

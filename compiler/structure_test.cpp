@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include "compiler/control_test_fixture.h"
-#include "compiler/translation_test_support.h"
+#include "testsupport/compiler/control_test_fixture.h"
+#include "testsupport/compiler/translation_test_support.h"
 
 namespace compiler {
 namespace {

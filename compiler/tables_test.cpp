@@ -8,11 +8,11 @@
 #include <filesystem>
 #include <fstream>
 
-#include "compiler/compile_for_test.h"
-#include "compiler/core_test_fixture.h"
 #include "compiler/errors.h"
 #include "compiler/language.h"
 #include "compiler/lexical.h"
+#include "testsupport/compiler/compile_for_test.h"
+#include "testsupport/compiler/core_test_fixture.h"
 
 namespace compiler {
 namespace {

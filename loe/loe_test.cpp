@@ -5,11 +5,11 @@
 
 #include <set>
 
-#include "compiler/compile_for_test.h"
 #include "loe/loe_test_support.h"
 #include "loe/output.h"
 #include "platform/cp437.h"
 #include "platform/text.h"
+#include "testsupport/compiler/compile_for_test.h"
 
 namespace loe {
 namespace {

@@ -4,10 +4,10 @@
 
 #include <unistd.h>
 
-#include "compiler/compile_for_test.h"
 #include "loe/expansion.h"
 #include "loe/loe_test_support.h"
 #include "platform/basic_error.h"
+#include "testsupport/compiler/compile_for_test.h"
 
 namespace loe {
 namespace {

@@ -9,12 +9,12 @@
 #include <fstream>
 #include <sstream>
 
-#include "compiler/compile_for_test.h"
-#include "help/help_viewer.h"
 #include "common/environment.h"
+#include "help/help_viewer.h"
 #include "platform/files.h"
 #include "screenlib/help_window.h"
 #include "shell/failure_causes.h"
+#include "testsupport/compiler/compile_for_test.h"
 
 namespace help {
 namespace {

@@ -1,6 +1,7 @@
 // The folders form layers, each including only what lies below it: platform, the screen
 // library, the shared layer, the tools, the programs. This test reads the quoted includes of
-// every source file of the tree and fails on one that points up or across.
+// every source file of the tree and fails on one that points up or across, and on test code
+// in the sources that the shipped libraries are built from.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -40,9 +41,11 @@ const std::map<std::string, std::set<std::string>> kAllowed = {
      {"shell", "compiler", "compiler/interactive", "loe", "listings", "help", "config", "vexor",
       "common", "screenlib", "platform", "platform/terminal"}},
     {"testsupport", {"platform"}},
+    {"testsupport/compiler", {"compiler", "platform"}},
     {"tests",
-     {"testsupport", "shell", "compiler", "compiler/interactive", "loe", "listings", "help",
-      "config", "vexor", "common", "screenlib", "platform", "platform/terminal"}},
+     {"testsupport", "testsupport/compiler", "shell", "compiler", "compiler/interactive", "loe",
+      "listings", "help", "config", "vexor", "common", "screenlib", "platform",
+      "platform/terminal"}},
     {"bench",
      {"shell", "compiler", "compiler/interactive", "loe", "listings", "help", "config", "vexor",
       "common", "screenlib", "platform", "platform/terminal"}},
@@ -64,10 +67,39 @@ bool is_test_file(const std::string& path) {
          name.ends_with("_test_fixture") || name.ends_with("_fixture");
 }
 
+// Whether a test file of unit `from` may include the test support `to`: the shared one
+// (testsupport) from any test; that of a unit (testsupport/compiler) from the tests of the
+// units that may include that unit, so that no test reaches up through its support.
+bool test_may_include(const std::string& from, const std::string& to) {
+  if (to == "testsupport") return true;
+  const std::string prefix = "testsupport/";
+  if (!to.starts_with(prefix)) return false;
+  const std::string supported = to.substr(prefix.size());
+  const auto rule = kAllowed.find(from);
+  return supported == from || (rule != kAllowed.end() && rule->second.count(supported) > 0);
+}
+
+// What a source includes, in order: its "quoted" includes, and with `system` its <angled>
+// ones too.
+std::vector<std::string> includes_of(const std::string& text, bool system = false) {
+  static const std::regex quoted(R"re(^\s*#\s*include\s*"([^"]+)")re");
+  static const std::regex either(R"re(^\s*#\s*include\s*[<"]([^">]+)[">])re");
+  std::vector<std::string> targets;
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    std::smatch m;
+    const std::string line = text.substr(start, end - start);
+    start = end + 1;
+    if (std::regex_search(line, m, system ? either : quoted)) targets.push_back(m[1]);
+  }
+  return targets;
+}
+
 // One line per include that the table does not allow, "FILE: includes X (UNIT may not)".
-// Unit tests may also include the shared test support.
+// Unit tests may also include the test support of what they may include.
 std::vector<std::string> layer_violations(const std::map<std::string, std::string>& sources) {
-  static const std::regex include_line(R"re(^\s*#\s*include\s*"([^"]+)")re");
   std::vector<std::string> faults;
   for (const auto& [path, text] : sources) {
     const std::string from = unit_of(path);
@@ -76,22 +108,41 @@ std::vector<std::string> layer_violations(const std::map<std::string, std::strin
       faults.push_back(path + ": folder " + from + " has no place in the layers");
       continue;
     }
-    size_t start = 0;
-    while (start < text.size()) {
-      size_t end = text.find('\n', start);
-      if (end == std::string::npos) end = text.size();
-      std::smatch m;
-      const std::string line = text.substr(start, end - start);
-      start = end + 1;
-      if (!std::regex_search(line, m, include_line)) continue;
-      const std::string target = m[1];
+    for (const std::string& target : includes_of(text)) {
       if (target.find('/') == std::string::npos) continue;  // a file beside it
       const std::string to = unit_of(target);
       if (to == from || rule->second.count(to)) continue;
-      if (to == "testsupport" && is_test_file(path)) continue;
+      if (is_test_file(path) && test_may_include(from, to)) continue;
       faults.push_back(path + ": includes " + target + " (" + from + " may not include " + to +
                        ")");
     }
+  }
+  return faults;
+}
+
+// Whether a unit holds only tests, test support, benchmarks or fuzz targets: nothing of it
+// is built into what is installed.
+bool test_side_unit(const std::string& unit) {
+  return unit == "tests" || unit == "testsupport" || unit.starts_with("testsupport/") ||
+         unit == "bench" || unit.ends_with("/fuzz");
+}
+
+// One line per piece of test code in the shipped units: a .cpp named as test support (a
+// library takes every .cpp of its folder but the *_test.cpp ones), or a file that is no test
+// including GoogleTest or test support.
+std::vector<std::string> test_code_in_shipped_sources(
+    const std::map<std::string, std::string>& sources) {
+  std::vector<std::string> faults;
+  for (const auto& [path, text] : sources) {
+    if (test_side_unit(unit_of(path))) continue;
+    const std::string name = fs::path(path).filename().string();
+    const bool test = is_test_file(path);
+    if (test && name.ends_with(".cpp") && !name.ends_with("_test.cpp"))
+      faults.push_back(path + ": test support built into a library");
+    if (test) continue;
+    for (const std::string& target : includes_of(text, true))
+      if (target.starts_with("gtest/") || target.starts_with("gmock/") || is_test_file(target))
+        faults.push_back(path + ": includes " + target + " (test code)");
   }
   return faults;
 }
@@ -115,6 +166,21 @@ std::map<std::string, std::string> tree_sources() {
   return sources;
 }
 
+// A source file of one case, and whether the check is to find a fault in it.
+struct Case {
+  const char* path;
+  const char* text;
+  bool fault;
+};
+
+template <typename Check, size_t N>
+void expect_found(Check check, const Case (&cases)[N]) {
+  for (const Case& c : cases) {
+    const auto faults = check({{c.path, c.text}});
+    EXPECT_EQ(!faults.empty(), c.fault) << c.path << ": " << c.text;
+  }
+}
+
 TEST(Layering, EveryIncludeOfTheTreePointsDown) {
   const auto sources = tree_sources();
   ASSERT_GT(sources.size(), 100u);  // the tree was found
@@ -124,12 +190,35 @@ TEST(Layering, EveryIncludeOfTheTreePointsDown) {
   EXPECT_TRUE(faults.empty()) << all;
 }
 
-TEST(Layering, UpwardAndAcrossIncludesAreFound) {
-  struct Case {
-    const char* path;
-    const char* text;
-    bool fault;
+TEST(Layering, NoShippedSourceHoldsTestCode) {
+  const auto sources = tree_sources();
+  ASSERT_GT(sources.size(), 100u);
+  const auto faults = test_code_in_shipped_sources(sources);
+  std::string all;
+  for (const auto& f : faults) all += f + "\n";
+  EXPECT_TRUE(faults.empty()) << all;
+}
+
+TEST(Layering, TestCodeInShippedSourcesIsFound) {
+  const Case cases[] = {
+      {"compiler/compile_for_test_support.cpp", "#include \"compiler/driver.h\"\n", true},
+      {"compiler/driver.cpp", "#include <gtest/gtest.h>\n", true},
+      {"loe/editor.cpp", "#include \"loe/loe_test_support.h\"\n", true},
+      {"loe/editor.cpp", "#include \"loe_test_support.h\"\n", true},  // beside it
+      {"programs/davoc/main.cpp", "#include \"testsupport/compiler/compile_for_test.h\"\n",
+       true},
+      {"loe/editor_test.cpp", "#include <gtest/gtest.h>\n#include \"loe/loe_test_support.h\"\n",
+       false},
+      {"loe/loe_test_support.h", "#include <gtest/gtest.h>\n", false},  // only tests include it
+      {"compiler/driver.cpp", "#include <string>\n#include \"compiler/driver.h\"\n", false},
+      {"programs/davoc/main.cpp", "#include \"compiler/driver.h\"\n", false},
+      {"testsupport/compiler/compile_for_test.cpp", "#include <gtest/gtest.h>\n", false},
+      {"tests/tmux_session.h", "#include <gtest/gtest.h>\n", false},
   };
+  expect_found(test_code_in_shipped_sources, cases);
+}
+
+TEST(Layering, UpwardAndAcrossIncludesAreFound) {
   const Case cases[] = {
       {"compiler/lexical.cpp", "#include \"compiler/tables.h\"\n#include \"platform/files.h\"\n",
        false},
@@ -142,15 +231,21 @@ TEST(Layering, UpwardAndAcrossIncludesAreFound) {
       {"compiler/interactive/compil.cpp", "#include \"common/chooser.h\"\n", false},
       {"loe/editor_test.cpp", "#include \"testsupport/headless_fixture.h\"\n", false},
       {"loe/editor.cpp", "#include \"testsupport/headless_fixture.h\"\n", true},
+      {"compiler/lexical_test.cpp", "#include \"testsupport/compiler/core_test_fixture.h\"\n",
+       false},
+      {"loe/output_test.cpp", "#include \"testsupport/compiler/compile_for_test.h\"\n", false},
+      {"compiler/driver.cpp", "#include \"testsupport/compiler/compile_for_test.h\"\n",
+       true},  // test support in shipped code
+      {"platform/files_test.cpp", "#include \"testsupport/compiler/compile_for_test.h\"\n",
+       true},  // a test reaching up through the support
+      {"testsupport/compiler/compile_for_test.cpp", "#include \"compiler/driver.h\"\n", false},
+      {"testsupport/compiler/compile_for_test.cpp", "#include \"loe/loe.h\"\n", true},  // up
       {"programs/DAVO21/main.cpp", "#include \"loe/loe.h\"\n", false},
       {"programs/DAVO21/main.cpp", "#include \"tests/tmux_session.h\"\n", true},
       {"newfolder/thing.cpp", "#include <string>\n", true},  // no place in the table
       {"help/help_viewer.cpp", "#include <string>\n#include \"help_viewer.h\"\n", false},
   };
-  for (const Case& c : cases) {
-    const auto faults = layer_violations({{c.path, c.text}});
-    EXPECT_EQ(!faults.empty(), c.fault) << c.path << ": " << c.text;
-  }
+  expect_found(layer_violations, cases);
 }
 
 }  // namespace

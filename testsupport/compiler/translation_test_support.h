@@ -3,13 +3,12 @@
 // built here from the installation's message file.
 #pragma once
 #include <cctype>
-#include <cstdlib>
 #include <fstream>
 #include <map>
 #include <string>
 #include <vector>
 
-#include "compiler/compile_for_test.h"
+#include "testsupport/compiler/compile_for_test.h"
 
 namespace compiler::testing {
 
@@ -20,8 +19,7 @@ inline const std::string kProgramHeader =
 
 // Message k of davo.msg (its lines that do not begin with ";", counted from 0).
 inline std::string msg(int k) {
-  const char* dir = std::getenv("DAVO_DATA");
-  std::ifstream in(std::string(dir ? dir : DAVO_SOURCE_DIR "/data") + "/davo.msg");
+  std::ifstream in(data_folder() / "davo.msg");
   std::string line;
   int n = -1;
   while (std::getline(in, line)) {

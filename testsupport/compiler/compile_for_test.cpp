@@ -1,8 +1,8 @@
-// Test support (the implementation of compile_for_test.h; named so that the library, not
-// a test binary, holds it): one compile of a source text in a fresh temporary folder, with the
+// Test support (the implementation of compile_for_test.h, in the compiler's test-only
+// library): one compile of a source text in a fresh temporary folder, with the
 // installation's own key.dat, tavcomp.dat and davo.msg, so that tests see exactly what a
 // user of the real tables would see. The report and the screen notices land in strings.
-#include "compiler/compile_for_test.h"
+#include "testsupport/compiler/compile_for_test.h"
 
 #include <atomic>
 #include <filesystem>
@@ -11,29 +11,24 @@
 #include <unistd.h>
 
 #include "compiler/tables.h"
+#include "testsupport/compiler/core_test_fixture.h"
 
 namespace compiler {
 
-namespace {
+namespace testing {
 
-class StringHost : public CompileHost {
- public:
-  void report_line(const std::string& line) override { report += line + "\n"; }
-  void screen_text(const std::string& text, bool line_end) override {
-    screen += text;
-    if (line_end) screen += "\n";
-  }
-  std::string report, screen;
-};
-
-std::filesystem::path fresh_folder() {
+std::filesystem::path fresh_folder(const std::string& prefix) {
   static std::atomic<int> counter{0};
   auto dir = std::filesystem::temp_directory_path() /
-             ("davo-compile-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+             (prefix + std::to_string(::getpid()) + "-" + std::to_string(counter++));
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);
   return dir;
 }
+
+}  // namespace testing
+
+namespace {
 
 void write_file(const std::filesystem::path& p, const std::string& text) {
   std::ofstream out(p, std::ios::binary);
@@ -44,12 +39,12 @@ void write_file(const std::filesystem::path& p, const std::string& text) {
 
 TestCompile compile_for_test(const std::string& source,
                              const std::map<std::string, std::string>& files) {
-  const std::filesystem::path dir = fresh_folder();
+  const std::filesystem::path dir = testing::fresh_folder("davo-compile-");
   write_file(dir / "PROG.r", source);
   for (const auto& [name, text] : files) write_file(dir / name, text);
 
-  platform::Files fs(dir, std::filesystem::path(DAVO_SOURCE_DIR) / "data");
-  StringHost host;
+  platform::Files fs(dir, testing::data_folder());
+  testing::RecordingHost host;
   CompileRequest request;
   request.files = &fs;
   request.source_name = "PROG.r";
@@ -58,7 +53,7 @@ TestCompile compile_for_test(const std::string& source,
 
   TestCompile result;
   result.outcome = run_compile(request);
-  result.report = host.report;
+  for (const std::string& line : host.lines) result.report += line + "\n";
   result.screen = host.screen;
   if (result.outcome.kind == CompileOutcome::Written) {
     std::ifstream in(dir / result.outcome.bas_name, std::ios::binary);

@@ -10,7 +10,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -19,22 +18,15 @@
 #include <string>
 #include <vector>
 
-#include "compiler/compile_for_test.h"
-#include "compiler/compile_host.h"
 #include "compiler/compiler_state.h"
 #include "compiler/control.h"
 #include "compiler/for_loops.h"
+#include "testsupport/compiler/compile_for_test.h"
+#include "testsupport/compiler/core_test_fixture.h"
 
 extern char** environ;
 
 namespace compiler::loop_testing {
-
-class RecordingHost : public CompileHost {
- public:
-  void report_line(const std::string& line) override { lines.push_back(line); }
-  void screen_text(const std::string&, bool) override {}
-  std::vector<std::string> lines;
-};
 
 struct ReportedError {
   int statement = 0;
@@ -127,7 +119,7 @@ class StructureTest : public ::testing::Test {
 
   const std::string& text(int k) const { return s.src[k]; }
 
-  RecordingHost host;
+  testing::RecordingHost host;
   CompilerState s;
 };
 
@@ -148,9 +140,7 @@ inline bool interpreter_available() {
 inline std::optional<std::string> run_in_interpreter(const std::string& bas,
                                                      const std::vector<std::string>& input = {}) {
   namespace fs = std::filesystem;
-  static std::atomic<int> runs{0};
-  const fs::path dir = fs::temp_directory_path() /
-                       ("davo-loops-" + std::to_string(::getpid()) + "-" + std::to_string(runs++));
+  const fs::path dir = testing::fresh_folder("davo-loops-");
   fs::create_directories(dir / "xdg");
   { std::ofstream(dir / "PROG.BAS", std::ios::binary) << bas; }
   {

@@ -1,6 +1,7 @@
 // A compiler state with the installation's real key.dat, tavcomp.dat and davo.msg loaded,
 // and a host that keeps the report lines, for the tests of the lexical checks, the layout
-// checks and the error reports.
+// checks and the error reports. The host is also that of compile_for_test() and of the
+// structure fixture.
 #pragma once
 #include <filesystem>
 #include <memory>
@@ -11,6 +12,7 @@
 #include "compiler/compiler_state.h"
 #include "compiler/tables.h"
 #include "platform/files.h"
+#include "testsupport/compiler/compile_for_test.h"
 
 namespace compiler::testing {
 
@@ -29,10 +31,6 @@ class RecordingHost : public CompileHost {
   std::vector<std::string> locations;
   std::string screen;
 };
-
-inline std::filesystem::path data_folder() {
-  return std::filesystem::path(DAVO_SOURCE_DIR) / "data";
-}
 
 // A fresh state as the walk sees it: tables and messages loaded, the preset functions in
 // the function table, one statement in slot i.

@@ -1,6 +1,8 @@
 // Test support: compiles a DAVO source text in a fresh temporary folder with the
 // installation's key.dat, tavcomp.dat and davo.msg, and gives back everything a test looks at.
+// Also the two things every compiler fixture shares: that data folder and fresh folders.
 #pragma once
+#include <filesystem>
 #include <map>
 #include <string>
 
@@ -19,5 +21,19 @@ struct TestCompile {
 // folder (include files) by name.
 TestCompile compile_for_test(const std::string& source,
                              const std::map<std::string, std::string>& files = {});
+
+namespace testing {
+
+// The installation's data folder of this tree: the tables and messages of every compile of
+// the tests, and what their expected reports are read from.
+inline std::filesystem::path data_folder() {
+  return std::filesystem::path(DAVO_SOURCE_DIR) / "data";
+}
+
+// A new empty folder in the temporary folder, named by `prefix`, the process and a serial
+// number, so that tests running side by side never share one; the caller removes it.
+std::filesystem::path fresh_folder(const std::string& prefix);
+
+}  // namespace testing
 
 }  // namespace compiler
