@@ -4,10 +4,7 @@
 #include "loe/output.h"
 
 #include <algorithm>
-#include <filesystem>
-#include <system_error>
 
-#include "platform/basic_error.h"
 #include "platform/screen.h"
 
 namespace loe {
@@ -133,29 +130,8 @@ std::string print_text(const Program& prog, const std::string& loe_name, const s
   return out;
 }
 
-std::string scratch_name(const std::string& name) { return name + ".$$$"; }
-
 void replace_file(platform::Files& files, const std::string& name, const std::string& text) {
-  namespace fs = std::filesystem;
-  const std::string scratch = scratch_name(name);
-  auto drop_scratch = [&] {
-    std::error_code ec;
-    fs::path p = files.resolve(scratch);
-    // Only a file of ours: never a folder that happens to bear the name.
-    if (!fs::is_directory(fs::symlink_status(p, ec))) fs::remove(p, ec);
-  };
-  try {
-    files.write_all(scratch, text, platform::Encoding::Utf8);
-  } catch (const platform::BasicError&) {
-    drop_scratch();
-    throw;
-  }
-  std::error_code ec;
-  fs::rename(files.resolve(scratch), files.resolve(name), ec);
-  if (ec) {
-    drop_scratch();
-    throw platform::BasicError(platform::err::kPathFileAccessError);
-  }
+  files.write_all(name, text, platform::Encoding::Utf8);
 }
 
 }  // namespace loe

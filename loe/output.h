@@ -32,11 +32,9 @@ constexpr int kPageLines = 57;
 std::string print_text(const Program& prog, const std::string& loe_name, const std::string& date,
                        const std::string& time);
 
-// Writes `text` (code page 437, stored as UTF-8) to a scratch file beside `name` and then
-// renames it over `name`, so that a failure (a full disk, a read-only folder) leaves the
-// old file as it was; the scratch file is removed on failure. BasicError on failure.
+// Writes `text` (code page 437, stored as UTF-8) whole or not at all (Files::write_all): a
+// failure (a full disk, a read-only file or folder) leaves the old file as it was, and the
+// old file's mode is kept. BasicError on failure.
 void replace_file(platform::Files& files, const std::string& name, const std::string& text);
-// The scratch name that replace_file writes first.
-std::string scratch_name(const std::string& name);
 
 }  // namespace loe
