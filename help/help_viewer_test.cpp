@@ -260,7 +260,9 @@ TEST_F(HelpViewerTest, FortyThreeLinesKeepTheFoundScreenAndUseAllRows) {
 TEST(HelpSettingsTest, ReadsMessagesAndColoursInEitherLayout) {
   fs::path dir = fs::temp_directory_path() / ("help_settings_" + std::to_string(::getpid()));
   fs::create_directories(dir);
-  std::ofstream(dir / "davo.msg", std::ios::binary) << "; c\r\nzero\r\n\r\n;x\r\n  due  \r\n";
+  std::string rest;  // messages 3..50: a davo.msg holds them all
+  for (int i = 3; i < 51; ++i) rest += "m" + std::to_string(i) + "\r\n";
+  std::ofstream(dir / "davo.msg", std::ios::binary) << "; c\r\nzero\r\n\r\n;x\r\n  due  \r\n" + rest;
   std::ofstream(dir / "davo.ini", std::ios::binary) << "23,79,30,7,71\r\n";
   platform::Files files(dir);
   common::Settings s = common::read_settings(files);
