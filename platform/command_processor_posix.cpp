@@ -76,7 +76,7 @@ std::string find_on_path(const std::string& name, const char* path_env) {
   for (;;) {
     size_t end = path.find(':', start);
     std::string dir = path.substr(start, end == std::string::npos ? std::string::npos : end - start);
-    if (dir.empty()) dir = ".";
+    if (dir.empty()) dir.assign(1, '.');  // not = ".": GCC 12 warns falsely there (-Wrestrict)
     fs::path p = fs::path(dir) / name;
     if (is_executable(p)) return p.string();
     if (end == std::string::npos) return "";
@@ -264,11 +264,12 @@ bool load_handed_screen(Screen& screen) {
   if (!name || !*name) return false;
   std::string file = name;
   unsetenv(kScreenHandoverVar);
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  std::string img = ss.str();
+  std::string img;
+  try {
+    img = read_file_bytes(file, kMaxScreenImage);  // never a FIFO, a device or a huge file
+  } catch (const BasicError&) {
+    return false;
+  }
   if (img.size() < 7 || uint8_t(img[0]) != 0xFD) return false;
   size_t length = uint8_t(img[5]) | uint8_t(img[6]) << 8;
   int lines = int(length / (2 * kColumns));
