@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "platform/cp437.h"
 #include "platform/screen.h"
 
 namespace loe {
@@ -52,6 +53,16 @@ std::string loe_text(const Program& prog) {
   for (const auto& l : prog.lines) size += l.size() + 2;
   out.reserve(size);
   for (const auto& l : prog.lines) out.append(l).append(kCrLf);
+  return out;
+}
+
+std::string loe_file_bytes(const Program& prog) {
+  std::string out;
+  for (const auto& l : prog.lines) {
+    auto kept = prog.disk_bytes.find(l);
+    out.append(kept != prog.disk_bytes.end() ? kept->second : platform::cp437_to_utf8(l));
+    out.append(kCrLf);
+  }
   return out;
 }
 
@@ -132,6 +143,10 @@ std::string print_text(const Program& prog, const std::string& loe_name, const s
 
 void replace_file(platform::Files& files, const std::string& name, const std::string& text) {
   files.write_all(name, text, platform::Encoding::Utf8);
+}
+
+void replace_file_bytes(platform::Files& files, const std::string& name, const std::string& bytes) {
+  files.write_all(name, bytes, platform::Encoding::Cp437);
 }
 
 }  // namespace loe

@@ -17,6 +17,9 @@ std::string source_name(const std::string& loe_name);
 
 // Program lines 1..N, each with CR LF.
 std::string loe_text(const Program& prog);
+// The same as the bytes of the ".loe" file (UTF-8): a line as it was loaded keeps its
+// bytes on disk (Program::disk_bytes), whatever their encoding.
+std::string loe_file_bytes(const Program& prog);
 
 struct PreparedSource {
   std::string text;                     // lines with CR LF
@@ -36,5 +39,7 @@ std::string print_text(const Program& prog, const std::string& loe_name, const s
 // failure (a full disk, a read-only file or folder) leaves the old file as it was, and the
 // old file's mode is kept. BasicError on failure.
 void replace_file(platform::Files& files, const std::string& name, const std::string& text);
+// The same for bytes written as they are (loe_file_bytes).
+void replace_file_bytes(platform::Files& files, const std::string& name, const std::string& bytes);
 
 }  // namespace loe

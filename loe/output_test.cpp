@@ -220,3 +220,48 @@ TEST(Prepare, ATemplateBuiltProgramCompiles) {
 
 }  // namespace
 }  // namespace loe
+
+namespace loe {
+namespace {
+
+// A ".loe" with one byte that is not UTF-8 (an "è" typed on a code page 437 system) among
+// UTF-8 lines: each line is decoded on its own, and a save writes every line not edited
+// back with its bytes.
+TEST_F(FileOutput, AStrayByteChangesOnlyItsOwnLine) {
+  const std::string utf8_line = "PRINT(\"perch\xC3\xA9 \xC3\xA8\")";  // perché è
+  const std::string cp437_line = "! citt\x85 \x8A";                  // città è, code page 437
+  const std::string bom_line = "\xEF\xBB\xBFPROGRAM P";
+  const std::string file = bom_line + "\r\n" + utf8_line + "\r\n" + cp437_line + "\r\nBEGIN\r\n";
+  write_file("prova.loe", file);
+  Program prog = load_program(*p().files, "prova.loe");
+  ASSERT_EQ(prog.lines.size(), 4u);
+  EXPECT_EQ(prog.lines[0], "PROGRAM P");
+  EXPECT_EQ(prog.lines[1], "PRINT(\"perch\x82 \x8A\")");  // the same letters in code page 437
+  EXPECT_EQ(prog.lines[2], cp437_line);
+  replace_file_bytes(*p().files, "prova.loe", loe_file_bytes(prog));
+  EXPECT_EQ(read_file("prova.loe"), file);
+  // An edited line is written as UTF-8; the others keep their bytes.
+  prog.lines[2] = "! citt\x85";
+  prog.lines[3] = "BEGIN \x8A";
+  replace_file_bytes(*p().files, "prova.loe", loe_file_bytes(prog));
+  EXPECT_EQ(read_file("prova.loe"), bom_line + "\r\n" + utf8_line +
+                                        "\r\n! citt\xC3\xA0\r\nBEGIN \xC3\xA8\r\n");
+}
+
+TEST_F(FileOutput, LoadingRefusesFifosDevicesAndOversizedFiles) {
+  for (testsupport::Hostile h : testsupport::kHostileKinds) {
+    ASSERT_TRUE(testsupport::plant(dir() / "prova.loe", h, platform::kMaxTextFile + 1));
+    const int code = testsupport::run_in_child([&] {
+      try {
+        load_program(*p().files, "prova.loe");
+      } catch (const platform::BasicError& e) {
+        return e.code();
+      }
+      return 0;
+    });
+    EXPECT_EQ(code, platform::err::kPathFileAccessError) << testsupport::hostile_name(h);
+  }
+}
+
+}  // namespace
+}  // namespace loe
