@@ -308,6 +308,24 @@ TEST_F(ColourConfigTest, FailuresEndTheProgramAndLeaveDavoIniAsItWas) {
   EXPECT_EQ(strays(), std::vector<std::string>{});
 }
 
+// A picture that is a FIFO, a link to /dev/zero or bigger than a screen image: the
+// missing-picture error, not a hang.
+TEST_F(ColourConfigTest, AHostilePictureIsNoPicture) {
+  for (testsupport::Hostile h : testsupport::kHostileKinds) {
+    ASSERT_TRUE(testsupport::plant(dir_ / kColourPicture, h, platform::kMaxScreenImage + 1));
+    const int code = testsupport::run_in_child([&] {
+      try {
+        run_keys({"\r", "s"});
+      } catch (const platform::BasicError& e) {
+        return e.code();
+      }
+      return 0;
+    });
+    EXPECT_EQ(code, platform::err::kFileNotFound) << testsupport::hostile_name(h);
+  }
+  EXPECT_EQ(ini(), kStartIni);
+}
+
 // The scratch name that the save once used, planted by another user of the folder as a
 // link to a file of ours: the save goes through and the file is untouched.
 TEST_F(ColourConfigTest, APlantedScratchLinkIsNeverFollowed) {

@@ -10,7 +10,9 @@
 #include <sstream>
 
 #include "platform/basic_error.h"
+#include "platform/command_processor_posix.h"
 #include "platform/files.h"
+#include "platform/headless.h"
 #include "testsupport/hostile_files.h"
 
 namespace platform {
@@ -91,6 +93,38 @@ TEST_F(FileSafety, ReadersRefuseFifosDevicesAndOversizedFiles) {
   ASSERT_TRUE(testsupport::plant(dir_ / "data" / "IN.TXT", Hostile::Fifo, 0));
   EXPECT_EQ(testsupport::run_in_child([&] { return code_of([&] { files_->open_data(1, "IN.TXT"); }); }),
             err::kPathFileAccessError);
+}
+
+// The screen a parent hands over (DAVO_SCREEN) that is a FIFO, a device or too big: the
+// child starts on a blank screen instead of hanging.
+TEST_F(FileSafety, AHostileHandedScreenIsNotLoaded) {
+  for (Hostile h : testsupport::kHostileKinds) {
+    ASSERT_TRUE(testsupport::plant(dir_ / "img.bld", h, kMaxScreenImage + 1));
+    const int loaded = testsupport::run_in_child([&] {
+      ::setenv(kScreenHandoverVar, (dir_ / "img.bld").c_str(), 1);
+      Screen screen;
+      return load_handed_screen(screen) ? 1 : 0;
+    });
+    EXPECT_EQ(loaded, 0) << testsupport::hostile_name(h);
+  }
+}
+
+// "dir ... > dd.tmp" where another user planted dd.tmp as a link: the listing replaces the
+// link and the file it pointed to is untouched.
+TEST_F(FileSafety, TheDirectoryListingNeverWritesThroughAPlantedLink) {
+  write("precious.txt", "mine");
+  fs::create_symlink(dir_ / "precious.txt", dir_ / "dd.tmp");
+  HeadlessPlatform h(dir_);
+  PosixCommandProcessor cp(h.p, dir_);
+  EXPECT_EQ(cp.run("dir *.txt /w > dd.tmp"), 0);
+  EXPECT_EQ(read("precious.txt"), "mine");
+  EXPECT_FALSE(fs::is_symlink(dir_ / "dd.tmp"));
+  EXPECT_NE(read("dd.tmp").find("precious.txt"), std::string::npos);
+  // And appended to (">>"): the same.
+  fs::remove(dir_ / "dd.tmp");
+  fs::create_symlink(dir_ / "precious.txt", dir_ / "dd.tmp");
+  EXPECT_EQ(cp.run("dir *.txt /w >> dd.tmp"), 0);
+  EXPECT_EQ(read("precious.txt"), "mine");
 }
 
 TEST_F(FileSafety, AFileUpToItsBoundIsReadAndOneByteMoreIsNot) {
