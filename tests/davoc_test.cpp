@@ -263,4 +263,43 @@ TEST_F(Davoc, AFullDiskKeepsTheOldProgram) {
   EXPECT_GT(read("A.BAS").size(), size_t(8 * 1024));
 }
 
+// A real full disk where the test may mount a small memory file system (root, and mounts
+// allowed): the write fails with ENOSPC, the old program and its mode stay, and no
+// scratch file is left on the full disk.
+TEST_F(Davoc, ARealFullDiskKeepsTheOldProgram) {
+  const fs::path small = dir_ / "small";
+  fs::create_directory(small);
+  if (std::system(("mount -t tmpfs -o size=64k tmpfs '" + small.string() + "' 2>/dev/null").c_str()) != 0)
+    GTEST_SKIP() << "no file system can be mounted here";
+  struct Unmount {
+    fs::path at;
+    ~Unmount() { (void)std::system(("umount '" + at.string() + "'").c_str()); }
+  } unmount{small};
+  std::string source = "PROGRAM X\nBEGIN\n";
+  for (int k = 0; k < 2400; ++k) source += "PRINT(1)\n";  // some 30 KB of BASIC
+  write("small/A.r", source + "END PROGRAM\n");
+  write("small/A.BAS", "OLD");
+  fs::permissions(small / "A.BAS", fs::perms::owner_read | fs::perms::owner_write);
+  // Leave some 8 KB free.
+  const auto room = fs::space(small).available;
+  ASSERT_GT(room, uintmax_t(16 * 1024));
+  write("small/filler", std::string(room - 8 * 1024, 'f'));
+  EXPECT_EQ(run("-o small/A.BAS small/A.r"), 2);
+  EXPECT_EQ(err_, "Errore di sistema 61 : elaborazione interrotta\n");
+  EXPECT_EQ(out_.find("Nessun errore"), std::string::npos) << out_;
+  EXPECT_EQ(read("small/A.BAS"), "OLD");
+  EXPECT_EQ(fs::status(small / "A.BAS").permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write);
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(small)) names.push_back(e.path().filename());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"A.BAS", "A.r", "filler"}));
+  // Room again: written, with the old file's mode.
+  fs::remove(small / "filler");
+  EXPECT_EQ(run("-o small/A.BAS small/A.r"), 0);
+  EXPECT_NE(out_.find(kWritten), std::string::npos);
+  EXPECT_EQ(fs::status(small / "A.BAS").permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write);
+}
+
 }  // namespace
