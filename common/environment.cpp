@@ -50,6 +50,11 @@ std::array<std::string, kMessageCount> read_message_file(platform::Files& files)
     messages[size_t(n++)] = line;
   }
   if (n == 0) throw DataFileError(err::kInputPastEnd, kMsgFile, "nessun messaggio (file vuoto)");
+  // A cut file would show blank lines where its last messages belong.
+  if (n < kMessageCount)
+    throw DataFileError(err::kInputPastEnd, kMsgFile,
+                        "solo " + std::to_string(n) + " messaggi invece di " +
+                            std::to_string(kMessageCount) + " (file troncato)");
   return messages;
 }
 

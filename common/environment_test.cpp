@@ -60,12 +60,40 @@ TEST_F(EnvironmentTest, InstalledColoursAndWorkFile) {
 }
 
 TEST_F(EnvironmentTest, MessageFileRules) {
-  write_file("davo.msg", "; heading\r\nzero\r\n;between\r\n\r\n  two  \r\n");
+  std::string rest;  // messages 4..50
+  for (int i = 4; i < kMessageCount; ++i) rest += "m" + std::to_string(i) + "\r\n";
+  write_file("davo.msg", "; heading\r\nzero\r\n;between\r\n\r\n  two  \r\n\r\n" + rest);
   auto m = read_message_file(*p().files);
   EXPECT_EQ(m[0], "zero");
   EXPECT_EQ(m[1], "");  // an empty line is a message
   EXPECT_EQ(m[2], "  two  ");
   EXPECT_EQ(m[3], "");
+  EXPECT_EQ(m[50], "m50");
+}
+
+// An empty or cut davo.msg is refused with a clear complaint, not read as blank messages.
+TEST_F(EnvironmentTest, AnEmptyOrTruncatedMessageFileIsRefused) {
+  std::string all;
+  for (int i = 0; i < kMessageCount; ++i) all += "m" + std::to_string(i) + "\r\n";
+  const struct {
+    std::string text;
+    const char* complaint;
+  } cases[] = {{"", "file vuoto"},
+               {"; only a comment\r\n", "file vuoto"},
+               {all.substr(0, all.find("m27")), "solo 27 messaggi invece di 51"},
+               {all.substr(0, all.find("m50")), "solo 50 messaggi invece di 51"}};
+  for (const auto& c : cases) {
+    write_file("davo.msg", c.text);
+    try {
+      read_message_file(*p().files);
+      ADD_FAILURE() << "accepted: " << c.text.size() << " bytes";
+    } catch (const DataFileError& e) {
+      EXPECT_EQ(e.file(), "davo.msg");
+      EXPECT_NE(std::string(e.what()).find(c.complaint), std::string::npos) << e.what();
+    }
+  }
+  write_file("davo.msg", all);
+  EXPECT_EQ(read_message_file(*p().files)[50], "m50");
 }
 
 TEST_F(EnvironmentTest, ColourFileSeparators) {

@@ -132,6 +132,7 @@ struct Driver {
   platform::Files& files;
   CompilerState& s;
   Phase phase = Phase::Other;
+  std::vector<std::string> read_names;  // the source and the includes, as they were read
 
   void screen(const std::string& text, bool line_end) {
     if (s.host != nullptr) s.host->screen_text(text, line_end);
@@ -231,7 +232,13 @@ struct Driver {
     } else {
       std::string name =
           request.output_name.empty() ? output_name(s.source_name) : request.output_name;
+      // Never the source or one of its includes under another name: that would replace
+      // the program with its translation.
+      for (const std::string& input : read_names)
+        if (files.same_file(input, name))
+          throw OpenFailure(platform::err::kPathFileAccessError, name);
       write_program(s, files, name);
+      clean_summary(s);
       out.kind = CompileOutcome::Written;
       out.bas_name = name;
     }
@@ -254,7 +261,8 @@ struct Driver {
             load_line(line, origin);
             phase = Phase::Expansion;
           },
-          request.track_origins ? &s.origin_files : nullptr);
+          &read_names);
+      if (request.track_origins) s.origin_files = read_names;
       phase = Phase::Other;
       finish_loading();
       screen("", true);

@@ -72,15 +72,23 @@ void end_fixups_and_summary(CompilerState& s) {
   // Without room for the run-time error line the program cannot be written: the fatal
   // path, before a summary could announce a program that never comes.
   if (s.error_count == 0 && s.n + 1 > kMaxStatements) fatal_runtime(9);
+  // A clean compile's summary says that the program is written: it waits for the file.
+  if (s.error_count != 0) {
+    if (s.host != nullptr) s.host->summary_begins();
+    report(s, "");
+    report(s, message(s, kSummaryTitle));
+    report(s, "");
+    report(s, platform::replace_char(message(s, kSummaryErrors), kErrorCountPosition,
+                                str_number(s.error_count)));
+  }
+}
+
+void clean_summary(CompilerState& s) {
   if (s.host != nullptr) s.host->summary_begins();
   report(s, "");
   report(s, message(s, kSummaryTitle));
   report(s, "");
-  if (s.error_count != 0)
-    report(s, platform::replace_char(message(s, kSummaryErrors), kErrorCountPosition,
-                                str_number(s.error_count)));
-  else
-    report(s, message(s, kSummaryClean));
+  report(s, message(s, kSummaryClean));
 }
 
 std::vector<bool> emit_filter(const CompilerState& s) {

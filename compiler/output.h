@@ -14,8 +14,11 @@ namespace compiler {
 // definition's header; a call of a procedure that was never defined is error 14 (detail:
 // the procedure's name), reported for the call statement. A written line longer than the
 // interpreter loads (255 characters with its number) is error 9 on its statement. A
-// program without room for line n+1 ends in the fatal path (9) before the summary.
+// program without room for line n+1 ends in the fatal path (9) before the summary. The
+// summary is printed here when there were errors; a clean one waits for the program to be
+// in place (clean_summary), so that a failed write is never announced as written.
 void end_fixups_and_summary(CompilerState& s);
+void clean_summary(CompilerState& s);
 
 // Which statements 0..n+1 are written: everything except the bodies (PROCEDURE ... END
 // PROCEDURE, as they really stand in the program) of procedures that are never called.

@@ -60,8 +60,11 @@ std::string read_picture(platform::Files& files, const char* name,
     if (more.exists(name)) places.push_back(more.resolve(name));
   }
   for (const fs::path& path : places) {
-    std::ifstream in(path, std::ios::binary);
-    if (in) return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    try {
+      return platform::read_file_bytes(path, platform::kMaxScreenImage);
+    } catch (const platform::BasicError&) {
+      // Not a picture that can be read: the next place.
+    }
   }
   throw platform::BasicError(platform::err::kFileNotFound, std::string("manca il file ") + name);
 }
@@ -217,41 +220,15 @@ std::string ini_line(const Colours& colours) {
 }
 
 void write_ini(platform::Files& files, const Colours& colours) {
-  const std::string line = ini_line(colours);
-  const fs::path scratch = files.cwd() / kIniScratch;
-  // The existing davo.ini under its real (case-blind) name, else a new one here.
-  const fs::path target = files.resolve(kIniFile);
-  auto fail = [&](int code, const std::string& why) {
-    std::error_code ec;
-    fs::remove(scratch, ec);
-    throw platform::BasicError(code, "davo.ini non e' stato scritto: " + why);
-  };
-  int fd = ::open(scratch.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) fail(platform::err::kPathFileAccessError, std::generic_category().message(errno));
-  // The new file keeps the permissions of the one it replaces.
-  struct stat old_file;
-  if (::stat(target.c_str(), &old_file) == 0) ::fchmod(fd, old_file.st_mode & 07777);
-  const char* data = line.data();
-  size_t left = line.size();
-  while (left > 0) {
-    ssize_t n = ::write(fd, data, left);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      int e = errno;
-      ::close(fd);
-      fail(e == ENOSPC ? platform::err::kDiskFull : platform::err::kDeviceFault,
-           std::generic_category().message(e));
-    }
-    data += n;
-    left -= size_t(n);
+  // The existing davo.ini under its real (case-blind) name, else a new one here: written
+  // whole through a scratch file of its own, so a crash, a full disk or a read-only davo.ini
+  // leaves the old settings, and its permissions stay.
+  try {
+    platform::write_file_whole(files.resolve(kIniFile), ini_line(colours));
+  } catch (const platform::BasicError& e) {
+    throw platform::BasicError(e.code(), "davo.ini non e' stato scritto: errore " +
+                                             std::to_string(e.code()));
   }
-  // On the disk before the rename, so that a crash cannot leave an empty davo.ini.
-  const int synced = ::fsync(fd), sync_errno = errno;
-  if (::close(fd) != 0 || synced != 0)
-    fail(platform::err::kDiskFull, std::generic_category().message(synced ? sync_errno : errno));
-  std::error_code ec;
-  fs::rename(scratch, target, ec);
-  if (ec) fail(platform::err::kPathFileAccessError, ec.message());
 }
 
 bool run(platform::Platform& p, std::vector<std::filesystem::path> picture_folders) {

@@ -15,8 +15,6 @@ constexpr int kItems = 5;  // Menu, Barre, Guida, Edit, Finestre
 using Colours = std::array<int, kItems>;
 
 inline constexpr const char* kIniFile = "davo.ini";
-// The new settings are written here first and then renamed over davo.ini.
-inline constexpr const char* kIniScratch = "davoini.$$$";
 inline constexpr const char* kColourPicture = "davo-c.bld";
 inline constexpr const char* kMonoPicture = "davo-m.bld";
 

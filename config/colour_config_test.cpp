@@ -13,6 +13,7 @@
 #include "config/picture.h"
 #include "platform/basic_error.h"
 #include "platform/headless.h"
+#include "testsupport/hostile_files.h"
 
 namespace config {
 namespace {
@@ -53,6 +54,17 @@ class ColourConfigTest : public ::testing::Test {
     std::ofstream(dir_ / name, std::ios::binary) << bytes;
   }
   std::string ini() { return read_file(dir_ / "davo.ini"); }
+  std::string read(const std::string& name) { return read_file(dir_ / name); }
+  // What the folder holds besides the files the fixture wrote: a scratch file left behind.
+  std::vector<std::string> strays() {
+    std::vector<std::string> left;
+    for (const auto& e : fs::directory_iterator(dir_)) {
+      const std::string n = e.path().filename().string();
+      if (n != "davo.msg" && n != "davo.ini" && n != kColourPicture && n != kMonoPicture)
+        left.push_back(n);
+    }
+    return left;
+  }
   bool run_keys(const std::vector<std::string>& keys) {
     hp_->console.push_keys(keys);
     return run(hp_->p);
@@ -197,7 +209,7 @@ TEST_F(ColourConfigTest, EnterWritesTheNewColoursInPrintZones) {
     write("davo.ini", kStartIni);
     EXPECT_TRUE(run_keys(c.keys)) << c.keys[0];
     EXPECT_EQ(ini(), c.ini);
-    EXPECT_FALSE(fs::exists(dir_ / kIniScratch));
+    EXPECT_EQ(strays(), std::vector<std::string>{});
   }
 }
 
@@ -319,20 +331,57 @@ TEST_F(ColourConfigTest, FailuresEndTheProgramAndLeaveDavoIniAsItWas) {
   hp_->console = platform::HeadlessConsole();
   EXPECT_THROW(run_keys({"\r", "s"}), platform::BasicError);
   EXPECT_EQ(ini(), kStartIni);
-  // A davo.ini that cannot be written: the scratch name is taken by a folder.
+  // A davo.ini that may not be written (root too): refused, the old one stays as it was.
   write(kColourPicture, picture_image(description(), false));
   hp_->console = platform::HeadlessConsole();
-  fs::create_directory(dir_ / kIniScratch);
+  fs::permissions(dir_ / "davo.ini", fs::perms::owner_read);
   EXPECT_THROW(run_keys({"c", "b", "s", "\r", "s"}), platform::BasicError);
+  fs::permissions(dir_ / "davo.ini", fs::perms::owner_read | fs::perms::owner_write);
   EXPECT_EQ(ini(), kStartIni);
-  fs::remove(dir_ / kIniScratch);
+  // A full disk: the same.
+  hp_->console = platform::HeadlessConsole();
+  {
+    testsupport::DiskFullAfter full(16);
+    EXPECT_THROW(run_keys({"c", "b", "s", "\r", "s"}), platform::BasicError);
+  }
+  EXPECT_EQ(ini(), kStartIni);
+  EXPECT_EQ(strays(), std::vector<std::string>{});
   // davo.ini itself is a folder: renaming over it fails, nothing is left behind.
   fs::remove(dir_ / "davo.ini");
   fs::create_directories(dir_ / "davo.ini" / "inside");
   hp_->p.files = std::make_unique<platform::Files>(dir_);
   EXPECT_THROW(write_ini(*hp_->p.files, {1, 2, 3, 4, 5}), platform::BasicError);
   EXPECT_TRUE(fs::is_directory(dir_ / "davo.ini" / "inside"));
-  EXPECT_FALSE(fs::exists(dir_ / kIniScratch));
+  EXPECT_EQ(strays(), std::vector<std::string>{});
+}
+
+// A picture that is a FIFO, a link to /dev/zero or bigger than a screen image: the
+// missing-picture error, not a hang.
+TEST_F(ColourConfigTest, AHostilePictureIsNoPicture) {
+  for (testsupport::Hostile h : testsupport::kHostileKinds) {
+    ASSERT_TRUE(testsupport::plant(dir_ / kColourPicture, h, platform::kMaxScreenImage + 1));
+    const int code = testsupport::run_in_child([&] {
+      try {
+        run_keys({"\r", "s"});
+      } catch (const platform::BasicError& e) {
+        return e.code();
+      }
+      return 0;
+    });
+    EXPECT_EQ(code, platform::err::kFileNotFound) << testsupport::hostile_name(h);
+  }
+  EXPECT_EQ(ini(), kStartIni);
+}
+
+// The scratch name that the save once used, planted by another user of the folder as a
+// link to a file of ours: the save goes through and the file is untouched.
+TEST_F(ColourConfigTest, APlantedScratchLinkIsNeverFollowed) {
+  write("precious.txt", "mine");
+  fs::create_symlink(dir_ / "precious.txt", dir_ / "davoini.$$$");
+  write_ini(*hp_->p.files, {1, 2, 3, 4, 5});
+  EXPECT_EQ(ini(), " 1            " " 2            " " 3            " " 4            " " 5 \r\n");
+  EXPECT_EQ(read("precious.txt"), "mine");
+  EXPECT_TRUE(fs::is_symlink(dir_ / "davoini.$$$"));
 }
 
 TEST(PictureTest, GridSamplesAndHeaderOfBothPictures) {

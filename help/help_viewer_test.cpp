@@ -11,6 +11,8 @@
 #include "common/environment.h"
 #include "platform/basic_error.h"
 #include "platform/headless.h"
+#include "screenlib/help_window.h"
+#include "testsupport/hostile_files.h"
 
 namespace help {
 namespace {
@@ -232,6 +234,38 @@ TEST_F(HelpViewerTest, ScreenThatCannotBeSavedEndsBeforeAnythingIsDrawn) {
   EXPECT_TRUE(fs::is_directory(dir_ / "help1.$$$"));
 }
 
+// The screen-image names planted as links by another user of the folder: the images are
+// written as files of the viewer's own, the files the links point to stay as they were,
+// and both names are gone at the end.
+TEST_F(HelpViewerTest, PlantedImageLinksAreNeverFollowed) {
+  write("precious.txt", "mine");
+  fs::create_symlink(dir_ / "precious.txt", dir_ / "help1.$$$");
+  fs::create_symlink(dir_ / "precious.txt", dir_ / "help2.$$$");
+  hp_->console.push_keys({"\r", "\x1b", "\x1b"});  // a topic and back, then the end
+  run(p());
+  std::ifstream in(dir_ / "precious.txt", std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "mine");
+  EXPECT_FALSE(fs::exists(fs::symlink_status(dir_ / "help1.$$$")));
+  EXPECT_FALSE(fs::exists(fs::symlink_status(dir_ / "help2.$$$")));
+  EXPECT_EQ(screen().save_image(), found_);
+}
+
+// An image to load back that is a FIFO, a device or too big: an error, not a hang.
+TEST_F(HelpViewerTest, AHostileImageIsRefused) {
+  for (testsupport::Hostile h : testsupport::kHostileKinds) {
+    ASSERT_TRUE(testsupport::plant(dir_ / "help1.$$$", h, platform::kMaxScreenImage + 1));
+    const int code = testsupport::run_in_child([&] {
+      try {
+        screenlib::load_screen_image(p(), "help1.$$$");
+      } catch (const platform::BasicError& e) {
+        return e.code();
+      }
+      return 0;
+    });
+    EXPECT_EQ(code, platform::err::kPathFileAccessError) << testsupport::hostile_name(h);
+  }
+}
+
 TEST_F(HelpViewerTest, LineCountFromTheCommandTail) {
   struct Case {
     const char* tail;
@@ -260,7 +294,9 @@ TEST_F(HelpViewerTest, FortyThreeLinesKeepTheFoundScreenAndUseAllRows) {
 TEST(HelpSettingsTest, ReadsMessagesAndColoursInEitherLayout) {
   fs::path dir = fs::temp_directory_path() / ("help_settings_" + std::to_string(::getpid()));
   fs::create_directories(dir);
-  std::ofstream(dir / "davo.msg", std::ios::binary) << "; c\r\nzero\r\n\r\n;x\r\n  due  \r\n";
+  std::string rest;  // messages 3..50: a davo.msg holds them all
+  for (int i = 3; i < 51; ++i) rest += "m" + std::to_string(i) + "\r\n";
+  std::ofstream(dir / "davo.msg", std::ios::binary) << "; c\r\nzero\r\n\r\n;x\r\n  due  \r\n" + rest;
   std::ofstream(dir / "davo.ini", std::ios::binary) << "23,79,30,7,71\r\n";
   platform::Files files(dir);
   common::Settings s = common::read_settings(files);

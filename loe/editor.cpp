@@ -323,7 +323,7 @@ bool Editor::save() {
   show_text(p_, kMessageRow,
             platform::replace_char(st_.env.message(msg::kSaving), msg::kSavingAt, st_.file));
   try {
-    replace_file(*p_.files, st_.file, loe_text(st_.prog));
+    replace_file_bytes(*p_.files, st_.file, loe_file_bytes(st_.prog));
   } catch (const platform::BasicError& e) {
     report_error(p_, st_, e.code());
     return false;

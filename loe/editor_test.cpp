@@ -389,17 +389,19 @@ TEST_F(EditorTest, PreparingTheSource) {
 TEST_F(EditorTest, SavingKeepsTheOldFileWhenTheWriteFails) {
   EditorState& st = state(new_main_program().lines);
   write_file("prog.loe", "OLD\r\n");
-  std::filesystem::create_directory(dir() / scratch_name("prog.loe"));
+  // A read-only file: the save is refused (root too), as any failed write is reported.
+  std::filesystem::permissions(dir() / "prog.loe", std::filesystem::perms::owner_read);
   keys({" "});
   press({fkey(9)});
-  EXPECT_TRUE(was_shown("Errore : 75")) << ::testing::PrintToString(shown_);
+  EXPECT_TRUE(was_shown("Errore : 70")) << ::testing::PrintToString(shown_);
   EXPECT_EQ(read_file("prog.loe"), "OLD\r\n");
   EXPECT_EQ(st.prog.lines, new_main_program().lines);
   // F10 whose save fails does not leave the editor.
   keys({" "});
   editor().before_key();
   EXPECT_TRUE(editor().handle_key(fkey(10)));
-  std::filesystem::remove(dir() / scratch_name("prog.loe"));
+  std::filesystem::permissions(dir() / "prog.loe", std::filesystem::perms::owner_read |
+                                                       std::filesystem::perms::owner_write);
   // Then the save works, and every later one too.
   press({fkey(9)});
   EXPECT_EQ(read_file("prog.loe"), crlf_lines(new_main_program().lines));

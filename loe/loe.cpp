@@ -14,6 +14,7 @@
 #include "loe/screen.h"
 #include "platform/basic_error.h"
 #include "platform/basic_str.h"
+#include "platform/cp437.h"
 #include "platform/text.h"
 #include "screenlib/boxes.h"
 #include "screenlib/waits.h"
@@ -77,17 +78,36 @@ void load_pair_table(platform::Files& files, compiler::Language& table) {
   relax_pair_table(table);
 }
 
+namespace {
+// One line as it stands on disk into code page 437: UTF-8 when it is valid UTF-8, else its
+// bytes as code page 437. Line by line, so one stray byte does not turn every other
+// line's letters into other characters.
+std::string decode_line(std::string_view bytes, bool first) {
+  if (first && bytes.substr(0, 3) == "\xEF\xBB\xBF" && platform::is_valid_utf8(bytes))
+    bytes.remove_prefix(3);
+  return platform::is_valid_utf8(bytes) ? platform::utf8_to_cp437(bytes) : std::string(bytes);
+}
+}  // namespace
+
 Program load_program(platform::Files& files, const std::string& name) {
-  files.open(kLoadChannel, name, platform::OpenMode::Input);
+  files.open(kLoadChannel, name, platform::OpenMode::Input, platform::Encoding::Cp437);
   platform::ChannelGuard guard(files, kLoadChannel);
-  std::vector<std::string> lines;
+  std::vector<std::string> raw;
   while (!files.eof(kLoadChannel)) {
-    if (lines.size() == size_t(kMaxLines))
+    if (raw.size() == size_t(kMaxLines))
       throw platform::BasicError(platform::err::kSubscriptOutOfRange);
-    lines.push_back(files.line_input(kLoadChannel));
+    raw.push_back(files.line_input(kLoadChannel));
   }
   guard.close();
-  return program_from_lines(std::move(lines));
+  std::vector<std::string> lines;
+  std::map<std::string, std::string> disk_bytes;
+  for (const std::string& bytes : raw) {
+    lines.push_back(decode_line(bytes, lines.empty()));
+    if (platform::cp437_to_utf8(lines.back()) != bytes) disk_bytes[lines.back()] = bytes;
+  }
+  Program prog = program_from_lines(std::move(lines));
+  prog.disk_bytes = std::move(disk_bytes);
+  return prog;
 }
 
 void run_loe(platform::Platform& p) {

@@ -2,6 +2,7 @@
 // its kind (main program or library) and the declaration boundary, with the skeletons of a
 // new program and library. No screen here: every editing operation works on this text.
 #pragma once
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,6 +25,10 @@ constexpr const char* kPhraseWords[] = {"", "nome", "lista", "condizione", "var"
 struct Program {
   std::vector<std::string> lines;  // line i of the program is lines[i - 1]
   int boundary = 0;                // first line of the procedure part, 0 when none
+  // Lines of the loaded file whose text, written back as UTF-8, would not give the bytes
+  // they had on disk (a line that is not valid UTF-8, read as code page 437; a character
+  // that code page 437 lacks): text -> those bytes. A line not edited is saved with them.
+  std::map<std::string, std::string> disk_bytes{};
 
   int count() const { return int(lines.size()); }
   // Line i (from 1); "" for an index outside the program.

@@ -5,11 +5,11 @@
 #include "loe/output.h"
 
 #include <algorithm>
-#include <filesystem>
-#include <system_error>
 
 #include "platform/basic_error.h"
 #include "platform/basic_str.h"
+#include "platform/cp437.h"
+#include "platform/screen.h"
 
 namespace loe {
 namespace {
@@ -52,6 +52,16 @@ std::string loe_text(const Program& prog) {
   for (const auto& l : prog.lines) size += l.size() + 2;
   out.reserve(size);
   for (const auto& l : prog.lines) out.append(l).append(kCrLf);
+  return out;
+}
+
+std::string loe_file_bytes(const Program& prog) {
+  std::string out;
+  for (const auto& l : prog.lines) {
+    auto kept = prog.disk_bytes.find(l);
+    out.append(kept != prog.disk_bytes.end() ? kept->second : platform::cp437_to_utf8(l));
+    out.append(kCrLf);
+  }
   return out;
 }
 
@@ -135,29 +145,12 @@ std::string print_text(const Program& prog, const std::string& loe_name, const s
   return out;
 }
 
-std::string scratch_name(const std::string& name) { return name + ".$$$"; }
-
 void replace_file(platform::Files& files, const std::string& name, const std::string& text) {
-  namespace fs = std::filesystem;
-  const std::string scratch = scratch_name(name);
-  auto drop_scratch = [&] {
-    std::error_code ec;
-    fs::path p = files.resolve(scratch);
-    // Only a file of ours: never a folder that happens to bear the name.
-    if (!fs::is_directory(fs::symlink_status(p, ec))) fs::remove(p, ec);
-  };
-  try {
-    files.write_all(scratch, text, platform::Encoding::Utf8);
-  } catch (const platform::BasicError&) {
-    drop_scratch();
-    throw;
-  }
-  std::error_code ec;
-  fs::rename(files.resolve(scratch), files.resolve(name), ec);
-  if (ec) {
-    drop_scratch();
-    throw platform::BasicError(platform::err::kPathFileAccessError);
-  }
+  files.write_all(name, text, platform::Encoding::Utf8);
+}
+
+void replace_file_bytes(platform::Files& files, const std::string& name, const std::string& bytes) {
+  files.write_all(name, bytes, platform::Encoding::Cp437);
 }
 
 }  // namespace loe

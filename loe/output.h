@@ -17,6 +17,9 @@ std::string source_name(const std::string& loe_name);
 
 // Program lines 1..N, each with CR LF.
 std::string loe_text(const Program& prog);
+// The same as the bytes of the ".loe" file (UTF-8): a line as it was loaded keeps its
+// bytes on disk (Program::disk_bytes), whatever their encoding.
+std::string loe_file_bytes(const Program& prog);
 
 struct PreparedSource {
   std::string text;                     // lines with CR LF
@@ -32,11 +35,11 @@ constexpr int kPageLines = 57;
 std::string print_text(const Program& prog, const std::string& loe_name, const std::string& date,
                        const std::string& time);
 
-// Writes `text` (code page 437, stored as UTF-8) to a scratch file beside `name` and then
-// renames it over `name`, so that a failure (a full disk, a read-only folder) leaves the
-// old file as it was; the scratch file is removed on failure. BasicError on failure.
+// Writes `text` (code page 437, stored as UTF-8) whole or not at all (Files::write_all): a
+// failure (a full disk, a read-only file or folder) leaves the old file as it was, and the
+// old file's mode is kept. BasicError on failure.
 void replace_file(platform::Files& files, const std::string& name, const std::string& text);
-// The scratch name that replace_file writes first.
-std::string scratch_name(const std::string& name);
+// The same for bytes written as they are (loe_file_bytes).
+void replace_file_bytes(platform::Files& files, const std::string& name, const std::string& bytes);
 
 }  // namespace loe

@@ -4,10 +4,13 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+
 #include "loe/expansion.h"
 #include "loe/loe_test_support.h"
 #include "platform/basic_error.h"
 #include "testsupport/compiler/compile_for_test.h"
+#include "testsupport/hostile_files.h"
 
 namespace loe {
 namespace {
@@ -103,6 +106,15 @@ TEST(Print, HundredLinesMakeTwoPagesAndOneFormFeed) {
 
 class FileOutput : public test::LoeFixture {};
 
+// The names in the folder: a scratch file left behind would show here.
+std::vector<std::string> folder_names(const std::filesystem::path& dir) {
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(dir))
+    names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
 TEST_F(FileOutput, SaveAndLoadGiveBackTheSameProgram) {
   Program m = new_main_program();
   insert_template(m, 4, statement_template(6), 2);  // CASE with its labels
@@ -112,31 +124,67 @@ TEST_F(FileOutput, SaveAndLoadGiveBackTheSameProgram) {
   const Program back = load_program(*p().files, "prova.loe");
   EXPECT_EQ(back.lines, m.lines);
   EXPECT_EQ(back.boundary, boundary_of(m.lines));
-  EXPECT_FALSE(exists(scratch_name("prova.loe")));
+  EXPECT_EQ(folder_names(dir()), std::vector<std::string>{"prova.loe"});
 }
 
 TEST_F(FileOutput, AFailedWriteLeavesTheOldFileAsItWas) {
   write_file("prova.loe", "OLD\r\n");
-  // The scratch file cannot be created (a folder bears its name).
-  std::filesystem::create_directory(dir() / scratch_name("prova.loe"));
-  EXPECT_THROW(replace_file(*p().files, "prova.loe", "NEW\r\n"), platform::BasicError);
-  EXPECT_EQ(read_file("prova.loe"), "OLD\r\n");
-  EXPECT_TRUE(std::filesystem::is_directory(dir() / scratch_name("prova.loe")));
-  std::filesystem::remove(dir() / scratch_name("prova.loe"));
-
-  // A full disk: the scratch file leads to /dev/full.
-  if (std::filesystem::exists("/dev/full")) {
-    std::filesystem::create_symlink("/dev/full", dir() / scratch_name("prova.loe"));
+  {
+    testsupport::DiskFullAfter full(4096);
     try {
       replace_file(*p().files, "prova.loe", std::string(100000, 'X'));
       ADD_FAILURE() << "the full disk went unnoticed";
     } catch (const platform::BasicError& e) {
       EXPECT_EQ(e.code(), platform::err::kDiskFull);
     }
-    EXPECT_EQ(read_file("prova.loe"), "OLD\r\n");
-    EXPECT_FALSE(std::filesystem::exists(
-        std::filesystem::symlink_status(dir() / scratch_name("prova.loe"))));
   }
+  EXPECT_EQ(read_file("prova.loe"), "OLD\r\n");
+  EXPECT_EQ(folder_names(dir()), std::vector<std::string>{"prova.loe"});
+}
+
+// What another user of a class folder may plant under the scratch name that a save once
+// used: a link to a file of the user's, a link to /dev/full, a folder. The save goes
+// through and none of them is touched.
+TEST_F(FileOutput, APlantedScratchNameIsNeverFollowed) {
+  namespace fs = std::filesystem;
+  write_file("precious.txt", "mine\r\n");
+  for (const char* planted : {"link", "full", "folder"}) {
+    write_file("prova.loe", "OLD\r\n");
+    const fs::path at = dir() / "prova.loe.$$$";
+    if (std::string(planted) == "link") fs::create_symlink(dir() / "precious.txt", at);
+    if (std::string(planted) == "full") fs::create_symlink("/dev/full", at);
+    if (std::string(planted) == "folder") fs::create_directory(at);
+    replace_file(*p().files, "prova.loe", "NEW\r\n");
+    EXPECT_EQ(read_file("prova.loe"), "NEW\r\n") << planted;
+    EXPECT_EQ(read_file("precious.txt"), "mine\r\n") << planted;
+    EXPECT_TRUE(fs::exists(fs::symlink_status(at))) << planted;
+    EXPECT_EQ(std::string(planted) == "folder", fs::is_directory(fs::symlink_status(at)));
+    fs::remove(at);
+  }
+  EXPECT_EQ(folder_names(dir()), (std::vector<std::string>{"precious.txt", "prova.loe"}));
+}
+
+// A read-only program is not replaced (the rename would go around its permission), and a
+// private one stays private.
+TEST_F(FileOutput, TheOldFilesModeIsKeptAndAReadOnlyFileIsRefused) {
+  namespace fs = std::filesystem;
+  write_file("prova.loe", "OLD\r\n");
+  fs::permissions(dir() / "prova.loe", fs::perms::owner_read | fs::perms::owner_write);
+  replace_file(*p().files, "prova.loe", "NEW\r\n");
+  EXPECT_EQ(read_file("prova.loe"), "NEW\r\n");
+  EXPECT_EQ(fs::status(dir() / "prova.loe").permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write);
+
+  fs::permissions(dir() / "prova.loe", fs::perms::owner_read | fs::perms::group_read |
+                                           fs::perms::others_read);
+  try {
+    replace_file(*p().files, "prova.loe", "NEWER\r\n");
+    ADD_FAILURE() << "a read-only file was replaced";
+  } catch (const platform::BasicError& e) {
+    EXPECT_EQ(e.code(), platform::err::kPermissionDenied);
+  }
+  EXPECT_EQ(read_file("prova.loe"), "NEW\r\n");
+  EXPECT_EQ(folder_names(dir()), std::vector<std::string>{"prova.loe"});
 }
 
 TEST_F(FileOutput, AReadOnlyFolderKeepsTheOldFile) {
@@ -194,6 +242,51 @@ TEST(Prepare, DirectivesAndCommentsReachTheCompiler) {
   const compiler::TestCompile c = compiler::compile_for_test(source);
   EXPECT_EQ(c.outcome.kind, compiler::CompileOutcome::Written) << c.report;
   EXPECT_NE(c.basic.find("DEFDBL A-Z"), std::string::npos) << c.basic;
+}
+
+}  // namespace
+}  // namespace loe
+
+namespace loe {
+namespace {
+
+// A ".loe" with one byte that is not UTF-8 (an "è" typed on a code page 437 system) among
+// UTF-8 lines: each line is decoded on its own, and a save writes every line not edited
+// back with its bytes.
+TEST_F(FileOutput, AStrayByteChangesOnlyItsOwnLine) {
+  const std::string utf8_line = "PRINT(\"perch\xC3\xA9 \xC3\xA8\")";  // perché è
+  const std::string cp437_line = "! citt\x85 \x8A";                  // città è, code page 437
+  const std::string bom_line = "\xEF\xBB\xBFPROGRAM P";
+  const std::string file = bom_line + "\r\n" + utf8_line + "\r\n" + cp437_line + "\r\nBEGIN\r\n";
+  write_file("prova.loe", file);
+  Program prog = load_program(*p().files, "prova.loe");
+  ASSERT_EQ(prog.lines.size(), 4u);
+  EXPECT_EQ(prog.lines[0], "PROGRAM P");
+  EXPECT_EQ(prog.lines[1], "PRINT(\"perch\x82 \x8A\")");  // the same letters in code page 437
+  EXPECT_EQ(prog.lines[2], cp437_line);
+  replace_file_bytes(*p().files, "prova.loe", loe_file_bytes(prog));
+  EXPECT_EQ(read_file("prova.loe"), file);
+  // An edited line is written as UTF-8; the others keep their bytes.
+  prog.lines[2] = "! citt\x85";
+  prog.lines[3] = "BEGIN \x8A";
+  replace_file_bytes(*p().files, "prova.loe", loe_file_bytes(prog));
+  EXPECT_EQ(read_file("prova.loe"), bom_line + "\r\n" + utf8_line +
+                                        "\r\n! citt\xC3\xA0\r\nBEGIN \xC3\xA8\r\n");
+}
+
+TEST_F(FileOutput, LoadingRefusesFifosDevicesAndOversizedFiles) {
+  for (testsupport::Hostile h : testsupport::kHostileKinds) {
+    ASSERT_TRUE(testsupport::plant(dir() / "prova.loe", h, platform::kMaxTextFile + 1));
+    const int code = testsupport::run_in_child([&] {
+      try {
+        load_program(*p().files, "prova.loe");
+      } catch (const platform::BasicError& e) {
+        return e.code();
+      }
+      return 0;
+    });
+    EXPECT_EQ(code, platform::err::kPathFileAccessError) << testsupport::hostile_name(h);
+  }
 }
 
 }  // namespace

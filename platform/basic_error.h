@@ -21,6 +21,7 @@ constexpr int kFileAlreadyExists = 58;
 constexpr int kDiskFull = 61;
 constexpr int kInputPastEnd = 62;
 constexpr int kBadFileName = 64;
+constexpr int kPermissionDenied = 70;
 constexpr int kDiskNotReady = 71;
 constexpr int kPathFileAccessError = 75;
 constexpr int kPathNotFound = 76;

@@ -194,11 +194,12 @@ bool load_handed_screen(Screen& screen) {
   if (!name || !*name) return false;
   std::string file = name;
   unsetenv(kScreenHandoverVar);
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  std::string img = ss.str();
+  std::string img;
+  try {
+    img = read_file_bytes(file, kMaxScreenImage);  // never a FIFO, a device or a huge file
+  } catch (const BasicError&) {
+    return false;
+  }
   if (img.size() < 7 || uint8_t(img[0]) != 0xFD) return false;
   size_t length = uint8_t(img[5]) | uint8_t(img[6]) << 8;
   int lines = int(length / (2 * kColumns));

@@ -1,9 +1,11 @@
 // Numbered channels over disk files and the devices SCRN: and LPT1:/LPT2:, with BASIC's
-// reading rules. A text file is read whole at OPEN and converted to code page 437 once
-// (UTF-8 when it is valid UTF-8, else taken as code page 437 bytes); writes go straight to
-// disk, converted back to UTF-8 unless the channel was opened with Encoding::Cp437.
+// reading rules. A text file is read whole at OPEN (a regular file only, up to a bound) and
+// converted to code page 437 once (UTF-8 when it is valid UTF-8, else taken as code page 437
+// bytes); writes go to a scratch file that replaces the named one at CLOSE, converted back
+// to UTF-8 unless the channel was opened with Encoding::Cp437.
 #include "platform/files.h"
 
+#include <fcntl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
@@ -16,6 +18,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <string_view>
 
@@ -61,13 +64,125 @@ std::vector<std::string> split_words(const std::string& s) {
   return words;
 }
 
-std::string read_file_bytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw BasicError(err::kPathFileAccessError);
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
+// Closes a descriptor on every way out.
+struct FdCloser {
+  int fd;
+  ~FdCloser() {
+    if (fd >= 0) ::close(fd);
+  }
+};
+
+int open_error(int e) {
+  if (e == ENOENT) return err::kFileNotFound;
+  if (e == ENOTDIR) return err::kPathNotFound;
+  return err::kPathFileAccessError;
 }
+
+int write_error(int e) {
+  if (e == ENOSPC || e == EDQUOT || e == EFBIG) return err::kDiskFull;
+  if (e == ENOENT || e == ENOTDIR) return err::kPathNotFound;
+  if (e == EACCES || e == EPERM || e == EROFS) return err::kPermissionDenied;
+  return err::kPathFileAccessError;
+}
+
+// Root passes every permission check, but a file without any write bit is one its owner
+// marked read-only (DOS's read-only attribute): a replacement that goes around the bits
+// through the folder is refused for everyone.
+bool may_write(const fs::path& path, const struct stat& st) {
+  if (::geteuid() == 0) return (st.st_mode & 0222) != 0;
+  return ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0;
+}
+
+// A new file with a name no one can have foreseen beside `target`: O_CREAT|O_EXCL|O_NOFOLLOW,
+// so it is never a link, a file or a folder someone else put there. Hidden (a leading "."),
+// so that no directory listing shows it. Written, then renamed over the target by commit();
+// removed again when it is dropped without a commit.
+class ScratchFile {
+ public:
+  explicit ScratchFile(fs::path target) : target_(std::move(target)) {
+    struct stat old {};
+    bool replaces = false;
+    if (::lstat(target_.c_str(), &old) == 0) {
+      if (S_ISREG(old.st_mode)) {
+        if (!may_write(target_, old)) throw BasicError(err::kPermissionDenied);
+        replaces = true;
+      } else if (!S_ISLNK(old.st_mode)) {
+        throw BasicError(err::kPathFileAccessError);  // a folder, a FIFO, a device
+      }
+    } else if (errno != ENOENT) {
+      throw BasicError(write_error(errno));
+    }
+    fs::path dir = target_.parent_path();
+    if (dir.empty()) dir = ".";
+    std::random_device random;
+    for (int attempt = 0; attempt < 64 && fd_ < 0; ++attempt) {
+      char unique[40];
+      std::snprintf(unique, sizeof unique, ".%d.%08x%08x.$$$", int(::getpid()), random(),
+                    random());
+      path_ = dir / ("." + target_.filename().string().substr(0, 160) + unique);
+      fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+      if (fd_ < 0 && errno != EEXIST) throw BasicError(write_error(errno));
+    }
+    if (fd_ < 0) throw BasicError(err::kPathFileAccessError);
+    if (replaces) {
+      // The owner first: a change of owner clears the set-id bits that the mode then sets.
+      if (::fchown(fd_, old.st_uid, old.st_gid) != 0) {
+        // Not ours to give away: the replacement belongs to the user who writes it.
+      }
+      ::fchmod(fd_, old.st_mode & 07777);
+    }
+  }
+  ScratchFile(const ScratchFile&) = delete;
+  ScratchFile& operator=(const ScratchFile&) = delete;
+  ~ScratchFile() { drop(); }
+
+  void write(std::string_view bytes) {
+    if (failed_) throw BasicError(failed_);
+    while (!bytes.empty()) {
+      ssize_t n = ::write(fd_, bytes.data(), bytes.size());
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) {
+        failed_ = n < 0 ? write_error(errno) : err::kDiskFull;
+        throw BasicError(failed_);
+      }
+      bytes.remove_prefix(size_t(n));
+    }
+  }
+
+  // On the disk before the rename, so that a crash cannot leave an empty or short file
+  // under the name.
+  void commit() {
+    if (failed_) {
+      drop();
+      throw BasicError(failed_);
+    }
+    const int synced = ::fsync(fd_), sync_errno = errno;
+    const int closed = ::close(fd_), close_errno = errno;
+    fd_ = -1;
+    if (synced != 0 || closed != 0) {
+      drop();
+      throw BasicError(write_error(synced != 0 ? sync_errno : close_errno));
+    }
+    if (::rename(path_.c_str(), target_.c_str()) != 0) {
+      const int e = errno;
+      drop();
+      throw BasicError(e == EISDIR ? err::kPathFileAccessError : write_error(e));
+    }
+    path_.clear();
+  }
+
+ private:
+  void drop() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+    if (!path_.empty()) ::unlink(path_.c_str());
+    path_.clear();
+  }
+
+  fs::path target_, path_;
+  int fd_ = -1;
+  int failed_ = 0;  // the error of a write that failed: nothing more goes to the disk
+};
 
 // Bytes below 128 are the same text in code page 437 and in UTF-8, so a plain ASCII text
 // (the usual source, table and program) needs no conversion either way: skipping it halves
@@ -102,6 +217,44 @@ bool glob_match(const std::string& name, size_t n, const std::string& pat, size_
 
 }  // namespace
 
+std::string read_file_bytes(const fs::path& path, size_t limit) {
+  // Looked at before the open, which has effects of its own on some devices; checked again
+  // on the open descriptor, which is what is read. O_NONBLOCK: the open of a FIFO without
+  // a writer returns at once (and is then refused) instead of waiting for one.
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) throw BasicError(open_error(errno));
+  if (!S_ISREG(st.st_mode)) throw BasicError(err::kPathFileAccessError);
+  FdCloser file{::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC)};
+  if (file.fd < 0) throw BasicError(open_error(errno));
+  if (::fstat(file.fd, &st) != 0 || !S_ISREG(st.st_mode))
+    throw BasicError(err::kPathFileAccessError);
+  if (uintmax_t(st.st_size) > limit) throw BasicError(err::kPathFileAccessError);
+  // The size said is not trusted: a file that grows while it is read still stops one byte
+  // past the bound.
+  std::string bytes(size_t(st.st_size) + 1, '\0');
+  size_t got = 0;
+  for (;;) {
+    if (got == bytes.size()) {
+      if (bytes.size() > limit) throw BasicError(err::kPathFileAccessError);
+      bytes.resize(std::min(limit + 1, bytes.size() * 2 + 4096));
+    }
+    ssize_t n = ::read(file.fd, bytes.data() + got, bytes.size() - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) throw BasicError(err::kPathFileAccessError);
+    if (n == 0) break;
+    got += size_t(n);
+  }
+  if (got > limit) throw BasicError(err::kPathFileAccessError);
+  bytes.resize(got);
+  return bytes;
+}
+
+void write_file_whole(const fs::path& path, std::string_view bytes) {
+  ScratchFile scratch(path);
+  scratch.write(bytes);
+  scratch.commit();
+}
+
 bool matches_pattern(const std::string& name, const std::string& pattern) {
   std::string n = lower(name), p = lower(pattern);
   if (glob_match(n, 0, p, 0)) return true;
@@ -126,28 +279,54 @@ class Channel {
 
 namespace {
 
+// Output: a scratch file that replaces the named file when the channel is closed; Append:
+// the named file itself, never through a link.
 class FileChannel : public Channel {
  public:
   FileChannel(const fs::path& path, OpenMode m, Encoding enc) : enc_(enc) {
     mode = m;
-    out_.open(path, std::ios::binary | (m == OpenMode::Append ? std::ios::app : std::ios::trunc));
-    if (!out_) throw BasicError(errno == ENOENT ? err::kPathNotFound : err::kPathFileAccessError);
+    if (m == OpenMode::Output) {
+      scratch_ = std::make_unique<ScratchFile>(path);
+      return;
+    }
+    fd_ = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC,
+                 0666);
+    if (fd_ < 0) throw BasicError(errno == ENOENT ? err::kPathNotFound : err::kPathFileAccessError);
+    struct stat st {};
+    if (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) {
+      ::close(fd_);
+      fd_ = -1;
+      throw BasicError(err::kPathFileAccessError);
+    }
+  }
+  ~FileChannel() override {
+    if (fd_ >= 0) ::close(fd_);
   }
   void write(const std::string& text) override {
-    if (enc_ == Encoding::Cp437 || is_ascii(text))
-      out_ << text;
-    else
-      out_ << cp437_to_utf8(text);
-    out_.flush();
-    if (!out_) throw BasicError(err::kDiskFull);
+    const std::string& bytes =
+        enc_ == Encoding::Cp437 || is_ascii(text) ? text : cp437_to_utf8(text);
+    if (scratch_) return scratch_->write(bytes);
+    std::string_view left = bytes;
+    while (!left.empty()) {
+      ssize_t n = ::write(fd_, left.data(), left.size());
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) throw BasicError(err::kDiskFull);
+      left.remove_prefix(size_t(n));
+    }
   }
   void finish() override {
-    out_.close();
-    if (out_.fail()) throw BasicError(err::kDiskFull);
+    if (scratch_) {
+      std::unique_ptr<ScratchFile> done = std::move(scratch_);
+      return done->commit();
+    }
+    const int closed = ::close(fd_);
+    fd_ = -1;
+    if (closed != 0) throw BasicError(err::kDiskFull);
   }
 
  private:
-  std::ofstream out_;
+  std::unique_ptr<ScratchFile> scratch_;
+  int fd_ = -1;
   Encoding enc_;
 };
 
@@ -273,7 +452,8 @@ Channel& Files::get(int channel) {
 
 bool Files::is_open(int channel) const { return channels_.count(channel) != 0; }
 
-void Files::open(int channel, const std::string& name, OpenMode mode, Encoding enc) {
+void Files::open(int channel, const std::string& name, OpenMode mode, Encoding enc,
+                 size_t read_limit) {
   if (channel < 1 || channel > kMaxChannel) throw BasicError(err::kBadFileNumber);
   if (is_open(channel)) throw BasicError(err::kFileAlreadyOpen);
   std::unique_ptr<Channel> ch;
@@ -296,7 +476,7 @@ void Files::open(int channel, const std::string& name, OpenMode mode, Encoding e
         if (!fs::exists(path, ec)) throw BasicError(err::kFileNotFound);
         ch = std::make_unique<Channel>();
         ch->mode = OpenMode::Input;
-        ch->data = decode_text(read_file_bytes(path), enc);
+        ch->data = decode_text(read_file_bytes(path, read_limit), enc);
       } else {
         ch = std::make_unique<FileChannel>(path, mode, enc);
       }
@@ -307,13 +487,14 @@ void Files::open(int channel, const std::string& name, OpenMode mode, Encoding e
 }
 
 void Files::open_data(int channel, const std::string& name) {
-  if (exists(name) || data_dir_.empty()) return open(channel, name, OpenMode::Input);
+  if (exists(name) || data_dir_.empty())
+    return open(channel, name, OpenMode::Input, Encoding::Utf8, kMaxDataFile);
   check_name(name);
   Files data(data_dir_);
   fs::path p = data.resolve(name);
   std::error_code ec;
   if (!fs::exists(p, ec)) throw BasicError(err::kFileNotFound);
-  open(channel, p.string(), OpenMode::Input);
+  open(channel, p.string(), OpenMode::Input, Encoding::Utf8, kMaxDataFile);
 }
 
 void Files::close(int channel) {
@@ -507,19 +688,19 @@ void Files::rename(const std::string& from, const std::string& to) {
 std::string Files::read_all(const std::string& name) const {
   check_name(name);
   fs::path p = resolve(name);
-  std::error_code ec;
-  if (!fs::is_regular_file(p, ec)) throw BasicError(err::kFileNotFound);
-  return decode_text(read_file_bytes(p), Encoding::Utf8);
+  return decode_text(read_file_bytes(p, kMaxTextFile), Encoding::Utf8);
 }
 
 void Files::write_all(const std::string& name, const std::string& text, Encoding enc) const {
   check_name(name);
-  fs::path p = resolve(name);
-  std::ofstream out(p, std::ios::binary | std::ios::trunc);
-  if (!out) throw BasicError(errno == ENOENT ? err::kPathNotFound : err::kPathFileAccessError);
-  out << (enc == Encoding::Cp437 ? text : cp437_to_utf8(text));
-  out.close();
-  if (out.fail()) throw BasicError(err::kDiskFull);
+  write_file_whole(resolve(name), enc == Encoding::Cp437 ? text : cp437_to_utf8(text));
+}
+
+bool Files::same_file(const std::string& a, const std::string& b) const {
+  if (a.empty() || b.empty()) return false;
+  struct stat sa {}, sb {};
+  return ::stat(resolve(a).c_str(), &sa) == 0 && ::stat(resolve(b).c_str(), &sb) == 0 &&
+         sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
 
 // --- directory listing ------------------------------------------------------------------

@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/screen.h"
@@ -20,6 +21,29 @@ enum class OpenMode { Input, Output, Append };
 enum class Encoding { Utf8, Cp437 };
 
 class Channel;  // defined in files.cpp
+
+// How much a reader takes in. Every reader opens only a regular file (never a FIFO, a device
+// or a folder, and without blocking on one) and stops at its bound: past it, or not a regular
+// file, is error 75, the error of a file that cannot be read. A text (source, include,
+// listing input, a file shown by `type`, a ".loe") is bounded by the statement and line
+// limits of its tools, far below kMaxTextFile; the data files are a few kilobytes; a screen
+// image is its header and 80 x 50 cells.
+constexpr size_t kMaxTextFile = size_t(16) << 20;
+constexpr size_t kMaxDataFile = size_t(1) << 20;
+constexpr size_t kMaxScreenImage = 7 + size_t(2) * kColumns * kMaxLines;
+
+// The bytes of a regular file, as above: missing is 53, not a regular file or longer than
+// `limit` bytes is 75.
+std::string read_file_bytes(const std::filesystem::path& path, size_t limit);
+
+// Puts `bytes` in `path` whole or not at all: they go to a new scratch file with a unique
+// name beside it (created exclusively, so never a planted link or someone else's file), are
+// flushed to the disk, and the scratch file is renamed over `path`. A file that was there
+// keeps its permissions (and owner, where the system allows); one the user may not write is
+// refused (70), as are a folder or a device (75). On any failure the old file is intact and
+// the scratch file is gone; a full disk is 61, a missing folder 76. A symbolic link at
+// `path` is replaced, never followed.
+void write_file_whole(const std::filesystem::path& path, std::string_view bytes);
 
 class Files {
  public:
@@ -39,10 +63,15 @@ class Files {
   void set_print_command(std::string cmd) { print_command_ = std::move(cmd); }
 
   // OPEN name FOR mode AS #channel. Opening an input name that does not exist tries a
-  // case-blind match in its folder; still missing: error 53.
+  // case-blind match in its folder; still missing: error 53. Input reads at most
+  // `read_limit` bytes of a regular file (see read_file_bytes). Output is written to a
+  // scratch file that replaces the named one at CLOSE (as write_file_whole does), so a
+  // planted link is never followed and a failed output leaves the old file; Append never
+  // follows a link either.
   void open(int channel, const std::string& name, OpenMode mode,
-            Encoding enc = Encoding::Utf8);
-  // OPEN for input of a data file: the current folder first, then the data folder.
+            Encoding enc = Encoding::Utf8, size_t read_limit = kMaxTextFile);
+  // OPEN for input of a data file (at most kMaxDataFile bytes): the current folder first,
+  // then the data folder.
   void open_data(int channel, const std::string& name);
   void close(int channel);
   void close_all();
@@ -72,9 +101,13 @@ class Files {
   bool exists(const std::string& name) const;
   // The real path for a name: case-blind match of an existing file, else cwd / name.
   std::filesystem::path resolve(const std::string& name) const;
-  // Whole-file helpers for programs that read or write a file at once.
+  // Whole-file helpers for programs that read or write a file at once: read_all as a
+  // text input is read, write_all through write_file_whole.
   std::string read_all(const std::string& name) const;  // code page 437 text
   void write_all(const std::string& name, const std::string& text, Encoding enc) const;
+  // Whether two names are the same file on the disk (same device and inode); false when
+  // either does not exist.
+  bool same_file(const std::string& a, const std::string& b) const;
 
   const std::filesystem::path& cwd() const { return cwd_; }
   const std::filesystem::path& data_dir() const { return data_dir_; }

@@ -35,9 +35,14 @@ void save_screen_image(platform::Platform& p, const std::string& name) {
 
 void load_screen_image(platform::Platform& p, const std::string& name) {
   // Read as raw bytes: an image is binary, never text to be decoded.
-  std::ifstream in(p.files->resolve(name), std::ios::binary);
-  if (!in) throw platform::BasicError(platform::err::kFileNotFound, name + ": file non trovato");
-  std::string image((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::string image;
+  try {
+    image = platform::read_file_bytes(p.files->resolve(name), platform::kMaxScreenImage);
+  } catch (const platform::BasicError& e) {
+    throw platform::BasicError(e.code(), name + (e.code() == platform::err::kFileNotFound
+                                                     ? ": file non trovato"
+                                                     : ": file illeggibile"));
+  }
   p.screen.load_image(image);
 }
 

@@ -6,6 +6,7 @@
 
 #include "shell/commands.h"
 #include "testsupport/headless_fixture.h"
+#include "testsupport/hostile_files.h"
 
 namespace shell {
 namespace {
@@ -143,6 +144,17 @@ TEST_F(FileCommandsTest, FailuresGoToTheErrorNotice) {
   EXPECT_FALSE(p().files->is_open(2));
   EXPECT_NE(text(12).find(env.message(0)), std::string::npos);
   EXPECT_EQ(console().pending(), 0u);
+}
+
+// `type` of a FIFO, of a link to /dev/zero or of a file past the text bound: the error
+// notice, not a copy that blocks or never ends (run in a child under a deadline).
+TEST_F(FileCommandsTest, TypeRefusesFifosDevicesAndOversizedFiles) {
+  for (testsupport::Hostile h : testsupport::kHostileKinds) {
+    ASSERT_TRUE(testsupport::plant(dir() / "x.r", h, platform::kMaxTextFile + 1));
+    const int code = testsupport::run_in_child(
+        [&] { return failure_of([&] { copy_command(p(), env, "x.r", kScreenDevice); }); });
+    EXPECT_EQ(code, platform::err::kPathFileAccessError) << testsupport::hostile_name(h);
+  }
 }
 
 TEST_F(FileCommandsTest, TypeOfSixtyLinesPausesTwice) {

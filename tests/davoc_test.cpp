@@ -1,16 +1,23 @@
 // davoc as a user runs it: exit status, the report on standard output, the fatal message
 // on standard error, --locate lines naming the include file, -o, and no temporary left in
-// the folder. Runs the built executable (skipped when it has not been built).
+// the folder; inputs that are FIFOs, devices or too big, and outputs that fail or would
+// replace an input. Runs the built executable (skipped when it has not been built).
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
+#include "platform/files.h"
+#include "testsupport/hostile_files.h"
+
 namespace {
+namespace fs = std::filesystem;
+using testsupport::Hostile;
 
 const std::filesystem::path kDavoc = std::filesystem::path(DAVO_BINARY_DIR) / "bin" / "davoc";
 
@@ -36,8 +43,10 @@ class Davoc : public ::testing::Test {
   }
   // Runs davoc in the folder; stdout into out_, stderr into err_; the exit status back.
   int run(const std::string& args, const std::string& env = {}) {
+    // Under a deadline of the test's own: a davoc that blocks ends as killed (status 137).
     std::string cmd = "cd '" + dir_.string() + "' && " + env + " DAVO_DATA='" DAVO_SOURCE_DIR
-                      "/data' '" + kDavoc.string() + "' " + args + " >out.txt 2>err.txt";
+                      "/data' timeout -s KILL 60 '" + kDavoc.string() + "' " + args +
+                      " >out.txt 2>err.txt";
     int status = std::system(cmd.c_str());
     out_ = read("out.txt");
     err_ = read("err.txt");
@@ -132,6 +141,165 @@ TEST_F(Davoc, HelpVersionAndBadArguments) {
   EXPECT_EQ(out_, "davoc " DAVO_VERSION "\n");
   EXPECT_EQ(run(""), 2);
   EXPECT_EQ(run("--bogus A.r"), 2);
+}
+
+
+// --- the files davoc reads and writes ---------------------------------------------------
+// Every input (source, include, tables, messages, the listings' source) that is a FIFO, a
+// device or too big ends the run with its message instead of a hang; the .BAS is written
+// whole or not at all, the success line only once it is in place; an output naming the
+// source or an include is refused.
+
+constexpr int kTimedOut = 137;  // timeout -s KILL: 128 + 9
+const char kWritten[] = "Nessun errore: il programma BASIC \xC3\xA8 stato scritto.";
+const char kProgram[] = "PROGRAM X\nBEGIN\nPRINT(1)\nEND PROGRAM\n";
+
+TEST_F(Davoc, EveryReaderRefusesFifosDevicesAndOversizedFiles) {
+  const fs::path data = DAVO_SOURCE_DIR "/data";
+  struct Reader {
+    const char* file;   // the file that is made hostile
+    const char* args;   // the davoc run that reads it
+    size_t bound;       // its reader's bound
+    const char* said;   // on standard error
+  } readers[] = {
+      {"A.r", "A.r", platform::kMaxTextFile, "Il file A.r non si pu\xC3\xB2 aprire"},
+      {"L.INC", "I.r", platform::kMaxTextFile, "Il file L.INC non si pu\xC3\xB2 aprire"},
+      {"key.dat", "A.r", platform::kMaxDataFile, "Tabelle key.dat o tavcomp.dat mancanti"},
+      {"tavcomp.dat", "A.r", platform::kMaxDataFile, "Tabelle key.dat o tavcomp.dat mancanti"},
+      {"davo.msg", "A.r", platform::kMaxDataFile, "davo.msg: file illeggibile (errore 75)"},
+      {"A.r", "--xref A.r", platform::kMaxTextFile, "Il file A.r non si pu\xC3\xB2 aprire"},
+      {"A.r", "--format A.r", platform::kMaxTextFile, "Il file A.r non si pu\xC3\xB2 aprire"},
+  };
+  for (const Reader& r : readers) {
+    for (Hostile h : testsupport::kHostileKinds) {
+      write("A.r", kProgram);
+      write("I.r", "PROGRAM X\n!$INCLUDE=\"L.INC\"\nBEGIN\nEND PROGRAM\n");
+      ASSERT_TRUE(testsupport::plant(dir_ / r.file, h, r.bound + 1));
+      const int status = run(r.args);
+      EXPECT_NE(status, kTimedOut) << r.file << " as " << testsupport::hostile_name(h);
+      EXPECT_EQ(status, 2) << r.file << " as " << testsupport::hostile_name(h);
+      EXPECT_NE(err_.find(r.said), std::string::npos)
+          << r.file << " as " << testsupport::hostile_name(h) << ": " << err_;
+      fs::remove(dir_ / r.file);
+    }
+  }
+}
+
+TEST_F(Davoc, ACutMessageFileEndsTheCompileWithItsComplaint) {
+  std::ifstream in(DAVO_SOURCE_DIR "/data/davo.msg", std::ios::binary);
+  std::string msg(std::istreambuf_iterator<char>(in), {});
+  write("davo.msg", msg.substr(0, msg.find("Compilazione terminata")));
+  write("A.r", kProgram);
+  EXPECT_EQ(run("A.r"), 2);
+  EXPECT_EQ(err_, "davoc: davo.msg: solo 23 messaggi invece di 51 (file troncato)\n");
+  EXPECT_EQ(out_, "");
+  EXPECT_FALSE(fs::exists(dir_ / "A.BAS"));
+  write("davo.msg", "");
+  EXPECT_EQ(run("A.r"), 2);
+  EXPECT_EQ(err_, "davoc: davo.msg: nessun messaggio (file vuoto)\n");
+}
+
+// -o naming the source, an include, or the source under another name (a hard link) would
+// replace the program with its translation.
+TEST_F(Davoc, AnOutputThatIsTheSourceOrAnIncludeIsRefused) {
+  write("S.r", "PROGRAM X\n!$INCLUDE=\"L.INC\"\nBEGIN\nEND PROGRAM\n");
+  write("L.INC", "CONST K=1\n");
+  fs::create_hard_link(dir_ / "S.r", dir_ / "S2.r");
+  for (const char* output : {"S.r", "L.INC", "S2.r", "./S.r"}) {
+    EXPECT_EQ(run(std::string("-o ") + output + " S.r"), 2) << output;
+    EXPECT_EQ(err_, std::string("Il file ") + output + " non si pu\xC3\xB2 aprire\n") << output;
+    EXPECT_EQ(out_.find("Nessun errore"), std::string::npos) << output;
+    EXPECT_EQ(read("S.r"), "PROGRAM X\n!$INCLUDE=\"L.INC\"\nBEGIN\nEND PROGRAM\n");
+    EXPECT_EQ(read("L.INC"), "CONST K=1\n");
+  }
+  EXPECT_EQ(run("-o S.BAS S.r"), 0);
+  EXPECT_NE(read("S.BAS").find("SYSTEM"), std::string::npos);
+}
+
+// The success line only once the program is in place; a write that fails is the fatal
+// message alone, and the old program stays.
+TEST_F(Davoc, AFailedWriteIsNeverReportedAsWritten) {
+  write("A.r", kProgram);
+  fs::create_directory(dir_ / "FOLDER");
+  write("RO.BAS", "OLD");
+  fs::permissions(dir_ / "RO.BAS", fs::perms::owner_read);
+  struct Case {
+    const char* output;
+    const char* said;
+  } cases[] = {
+      {"FOLDER", "Errore di sistema 75 : elaborazione interrotta"},
+      {"/dev/full", "Errore di sistema 75 : elaborazione interrotta"},
+      {"MISSING/A.BAS", "Errore di sistema 76 : elaborazione interrotta"},
+      {"RO.BAS", "Errore di sistema 70 : elaborazione interrotta"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(run(std::string("-o ") + c.output + " A.r"), 2) << c.output;
+    EXPECT_EQ(out_.find("Nessun errore"), std::string::npos) << c.output << ": " << out_;
+    EXPECT_EQ(err_, std::string(c.said) + "\n") << c.output;
+  }
+  EXPECT_EQ(read("RO.BAS"), "OLD");
+  EXPECT_TRUE(fs::is_directory(dir_ / "FOLDER"));
+  EXPECT_TRUE(fs::is_character_file("/dev/full"));
+}
+
+// A full disk: a file-size limit that the expanded source fits under and the program does
+// not. The old program stays, and nothing but it and the source is left in the folder.
+TEST_F(Davoc, AFullDiskKeepsTheOldProgram) {
+  std::string source = "PROGRAM X\nBEGIN\n";
+  for (int k = 0; k < 200; ++k) source += "FOR I=1 TO 3 END FOR\n";  // ~21 bytes -> ~60
+  write("A.r", source + "END PROGRAM\n");
+  write("A.BAS", "OLD");
+  EXPECT_EQ(run("A.r", "trap '' XFSZ; ulimit -f 16;"), 2);
+  EXPECT_EQ(err_, "Errore di sistema 61 : elaborazione interrotta\n");
+  EXPECT_EQ(out_.find("Nessun errore"), std::string::npos) << out_;
+  EXPECT_EQ(read("A.BAS"), "OLD");
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(dir_)) names.push_back(e.path().filename());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"A.BAS", "A.r", "err.txt", "out.txt"}));
+  // With room again the same compile writes the program and says so.
+  EXPECT_EQ(run("A.r"), 0);
+  EXPECT_NE(out_.find(kWritten), std::string::npos);
+  EXPECT_GT(read("A.BAS").size(), size_t(8 * 1024));
+}
+
+// A real full disk where the test may mount a small memory file system (root, and mounts
+// allowed): the write fails with ENOSPC, the old program and its mode stay, and no
+// scratch file is left on the full disk.
+TEST_F(Davoc, ARealFullDiskKeepsTheOldProgram) {
+  const fs::path small = dir_ / "small";
+  fs::create_directory(small);
+  if (std::system(("mount -t tmpfs -o size=64k tmpfs '" + small.string() + "' 2>/dev/null").c_str()) != 0)
+    GTEST_SKIP() << "no file system can be mounted here";
+  struct Unmount {
+    fs::path at;
+    ~Unmount() { (void)std::system(("umount '" + at.string() + "'").c_str()); }
+  } unmount{small};
+  std::string source = "PROGRAM X\nBEGIN\n";
+  for (int k = 0; k < 2400; ++k) source += "PRINT(1)\n";  // some 30 KB of BASIC
+  write("small/A.r", source + "END PROGRAM\n");
+  write("small/A.BAS", "OLD");
+  fs::permissions(small / "A.BAS", fs::perms::owner_read | fs::perms::owner_write);
+  // Leave some 8 KB free.
+  const auto room = fs::space(small).available;
+  ASSERT_GT(room, uintmax_t(16 * 1024));
+  write("small/filler", std::string(room - 8 * 1024, 'f'));
+  EXPECT_EQ(run("-o small/A.BAS small/A.r"), 2);
+  EXPECT_EQ(err_, "Errore di sistema 61 : elaborazione interrotta\n");
+  EXPECT_EQ(out_.find("Nessun errore"), std::string::npos) << out_;
+  EXPECT_EQ(read("small/A.BAS"), "OLD");
+  EXPECT_EQ(fs::status(small / "A.BAS").permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write);
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(small)) names.push_back(e.path().filename());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"A.BAS", "A.r", "filler"}));
+  // Room again: written, with the old file's mode.
+  fs::remove(small / "filler");
+  EXPECT_EQ(run("-o small/A.BAS small/A.r"), 0);
+  EXPECT_NE(out_.find(kWritten), std::string::npos);
+  EXPECT_EQ(fs::status(small / "A.BAS").permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write);
 }
 
 }  // namespace

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "common/environment.h"
 #include "compiler/compile_host.h"
 #include "compiler/driver.h"
-#include "compiler/tables.h"
 #include "listings/listing_cli.h"
 #include "platform/basic_error.h"
 #include "platform/cp437.h"
@@ -150,9 +150,11 @@ int run(int argc, char** argv) {
   };
   request.track_origins = locate;
   try {
-    request.messages = compiler::read_messages(files);
+    // The same reader as DAVO21's: an empty, cut or unreadable davo.msg ends the compile
+    // with its complaint, as for the listings.
+    request.messages = common::read_message_file(files);
   } catch (const platform::BasicError& e) {
-    std::cerr << "davoc: davo.msg cannot be read (BASIC error " << e.code() << ")\n";
+    std::cerr << "davoc: " << e.what() << "\n";
     remove_private();
     return kExitFatal;
   }
