@@ -106,6 +106,19 @@ void remove_handlers() {
   signal(SIGWINCH, SIG_DFL);
 }
 
+// Ctrl-C and Ctrl-\ must not end the program with a student's work in it: the terminal's
+// interrupt and quit characters are switched off in the program's mode, so that they come
+// as bytes (which the key decoder drops). The shell's mode, which endwin gives back around
+// outside programs and at the end, keeps them; Ctrl-Z still suspends.
+void no_interrupt_characters() {
+  struct termios t {};
+  if (tcgetattr(STDIN_FILENO, &t) != 0) return;
+  t.c_cc[VINTR] = _POSIX_VDISABLE;
+  t.c_cc[VQUIT] = _POSIX_VDISABLE;
+  tcsetattr(STDIN_FILENO, TCSANOW, &t);
+  def_prog_mode();  // what reset_prog_mode puts back after an outside program or Ctrl-Z
+}
+
 void append_cap(std::string& out, const char* cap) {
   char* s = tigetstr(const_cast<char*>(cap));
   if (s && s != reinterpret_cast<char*>(-1)) out += s;
@@ -234,7 +247,7 @@ struct TerminalConsole::Impl {
   }
 
   // Too small for 80 x lines: say so and wait until it is large enough. q, Q or Esc end
-  // the program (TerminalQuit) with the terminal restored; Ctrl-C is the signal as ever.
+  // the program (TerminalQuit) with the terminal restored.
   void wait_for_size(int lines) {
     int drawn_rows = -1, drawn_cols = -1;
     KeyDecoder notice_keys(flavour);
@@ -266,7 +279,7 @@ struct TerminalConsole::Impl {
       pump(kWaitKeySliceMs, notice_keys);
       while (notice_keys.has_key()) {
         const std::string k = notice_keys.next_key();
-        if (k == "q" || k == "Q" || k == "\x1b" || k == "\x03") {
+        if (k == "q" || k == "Q" || k == "\x1b") {
           quit();
           throw TerminalQuit{};
         }
@@ -342,11 +355,12 @@ TerminalConsole::TerminalConsole() : impl_(std::make_unique<Impl>()) {
                              (term_name ? term_name : "(unset)") + " is not known here");
   impl_->flavour = KeyDecoder::flavour_for_term(term_name ? term_name : "");
   impl_->decoder = KeyDecoder(impl_->flavour);
-  cbreak();  // Ctrl-C stays a signal: the program ends with the terminal restored
+  cbreak();
   noecho();
   nonl();
   keypad(stdscr, FALSE);  // raw bytes: KeyDecoder reads the sequences
   intrflush(stdscr, FALSE);
+  no_interrupt_characters();
   curs_set(0);
   if (has_colors() && !env_on("DAVO_MONO")) {
     start_color();

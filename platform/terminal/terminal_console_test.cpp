@@ -180,6 +180,41 @@ TEST(TerminalConsole, SignalsEndTheProgramWithTheTerminalRestored) {
   }
 }
 
+// Ctrl-C and Ctrl-\ typed at the program neither end it nor reach it as keys, also after an
+// outside program has had the terminal; that program gets them as the terminal's interrupt
+// and quit characters, as its shell set them.
+int keys_after_ctrl_c() {
+  TerminalConsole c;
+  Screen s;
+  s.print("READY");
+  if (c.wait_key(s) != "x") return 2;
+  c.suspend();
+  struct termios t {};
+  tcgetattr(STDIN_FILENO, &t);
+  if (t.c_cc[VINTR] != 3 || t.c_cc[VQUIT] != 28) return 3;
+  c.resume();
+  s.print("AGAIN");
+  return c.wait_key(s) == "y" ? 0 : 4;
+}
+
+TEST(TerminalConsole, CtrlCAndCtrlBackslashAreNoKeys) {
+  PtyChild child(25, 80, keys_after_ctrl_c);
+  ASSERT_TRUE(child.wait_for("READY"));
+  child.type("\x03");
+  child.type("\x1c");
+  EXPECT_TRUE(child.running_after(300));
+  child.type("x");
+  ASSERT_TRUE(child.wait_for("AGAIN"));
+  child.type("\x03\x1cy");
+  int st = child.wait_status();
+  ASSERT_TRUE(WIFEXITED(st)) << "ended by signal " << WTERMSIG(st);
+  EXPECT_EQ(WEXITSTATUS(st), 0);
+  struct termios t {};
+  ASSERT_EQ(tcgetattr(child.master, &t), 0);
+  EXPECT_EQ(t.c_cc[VINTR], 3);  // the shell's characters are back
+  EXPECT_EQ(t.c_cc[VQUIT], 28);
+}
+
 TEST(TerminalConsole, SmallTerminalWaitsForAResize) {
   PtyChild child(20, 70, [] { return draw_and_wait(true); });
   ASSERT_TRUE(child.wait_for("Terminal too small"));
@@ -217,11 +252,12 @@ TEST(TerminalConsole, ShrinkingClearsTheOldPictureForTheNotice) {
   EXPECT_EQ(WEXITSTATUS(st), 98);  // TerminalQuit came out of the body
 }
 
-// Keys and clicks that merely begin with an escape byte are no Esc: the notice stays.
+// Keys and clicks that merely begin with an escape byte are no Esc, and Ctrl-C is no key:
+// the notice stays.
 TEST(TerminalConsole, ArrowsAndClicksDoNotQuitTheNotice) {
   PtyChild child(20, 70, [] { return draw_and_wait(true); });
   ASSERT_TRUE(child.wait_for("Terminal too small"));
-  child.type("\x1b[A\x1b[<0;5;5M\x1b[<0;5;5m\x1bOP");
+  child.type("\x1b[A\x1b[<0;5;5M\x1b[<0;5;5m\x1bOP\x03\x1c");
   EXPECT_TRUE(child.running_after(500));
   child.type("q");
   int st = child.wait_status();
