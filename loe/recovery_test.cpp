@@ -75,6 +75,17 @@ TEST_F(RecoveryTest, ASessionEndKeepsTheChangesBesideTheProgram) {
   EXPECT_EQ(read_file("prog.loe.save"), crlf_lines({"!caff\xC3\xA8", "PROGRAM PROVA"}));
 }
 
+// Before the editing starts there is no work to keep: the session's end is not held, and
+// ends the program where it stands (on a terminal, at once).
+TEST_F(RecoveryTest, TheEndIsHeldOnlyWhileEditing) {
+  write_file("davo.prj", "prog\r\n");
+  write_file("prog.loe", crlf_lines(kOnDisk));
+  console().push_session_end(SIGHUP);  // at the device prompt
+  EXPECT_THROW(run_loe(p()), platform::EndedBySignal);
+  EXPECT_FALSE(exists("prog.loe.save"));
+  EXPECT_FALSE(console().session_end_held());
+}
+
 TEST_F(RecoveryTest, NothingIsKeptWithoutUnsavedChanges) {
   struct Case {
     const char* what;
