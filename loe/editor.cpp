@@ -11,6 +11,7 @@
 #include "loe/expansion.h"
 #include "loe/output.h"
 #include "loe/phrases.h"
+#include "loe/recovery.h"
 #include "loe/screen.h"
 #include "platform/basic_error.h"
 #include "platform/basic_str.h"
@@ -328,6 +329,8 @@ bool Editor::save() {
     report_error(p_, st_, e.code());
     return false;
   }
+  st_.kept = st_.prog.lines;
+  drop_recovery(*p_.files, st_.file);
   clear_message_area(p_);
   return true;
 }

@@ -4,6 +4,7 @@
 #pragma once
 #include <array>
 #include <string>
+#include <vector>
 
 #include "compiler/language.h"
 #include "loe/catalogue.h"
@@ -21,6 +22,9 @@ struct EditorState {
   std::array<std::string, kMenuNames + 1> names{};  // items 1..35 of loe.dat
   compiler::Language table;  // only its pair table is used, relaxed as the editor needs
   Program prog;
+  // The program as its file holds it (as loaded or last saved; none for a new file): what
+  // differs from it would be lost with the session.
+  std::vector<std::string> kept;
   std::string file;    // the .loe file
   std::string device;  // "SCRN:", "LPT1:", "LPT2:" or "OUT.PRN"
   bool device_flag = false;
@@ -34,6 +38,7 @@ struct EditorState {
   int window_rows() const { return env.lines - 7; }
   int page() const { return env.lines - 8; }  // PgUp and PgDn step
   int first_shown() const { return line - row + kWindowTop; }
+  bool unsaved() const { return prog.lines != kept; }
 };
 
 }  // namespace loe

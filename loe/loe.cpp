@@ -11,6 +11,7 @@
 #include "loe/dialogs.h"
 #include "loe/editor.h"
 #include "loe/phrases.h"
+#include "loe/recovery.h"
 #include "loe/screen.h"
 #include "platform/basic_error.h"
 #include "platform/basic_str.h"
@@ -155,12 +156,27 @@ void run_loe(platform::Platform& p) {
     // An empty file holds no program and no placeholder to start from: it is offered the
     // skeletons like a missing one (nothing is lost, as it is written only when saved).
     fresh = st.prog.count() == 0;
+    st.kept = st.prog.lines;
   }
-  if (fresh) st.prog = new_program_question(p, st);
+  if (offer_recovery(p, st)) fresh = false;
+  if (fresh) {
+    st.prog = new_program_question(p, st);
+    st.kept = st.prog.lines;  // a skeleton is made again at will: nothing to lose yet
+  }
   st.device_flag = common::output_device_flag(st.device);
 
   build_screen(p, st);
-  Editor(p, st).run();
+  {
+    // From here on the work is the user's: a closed terminal or an ended session leaves
+    // through the key reads (TerminalQuit), and the changes go to the recovery file first.
+    platform::SessionEndHold hold(*p.console);
+    try {
+      Editor(p, st).run();
+    } catch (const platform::TerminalQuit&) {
+      keep_unsaved_work(*p.files, st);
+      throw;
+    }
+  }
   p.files->close(kDeviceChannel);
 }
 

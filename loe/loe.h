@@ -6,7 +6,9 @@
 // It starts from a cleared state with its own error handling, runs the environment set-up,
 // reads loe.dat and tavcomp.dat, takes the work file plus ".loe" or a file chosen from
 // "*.loe" (or a typed name), loads it or makes a new program, runs the key loop and
-// returns; DAVO21 then starts again from its beginning.
+// returns; DAVO21 then starts again from its beginning. A recovery file of the program is
+// offered before the editing starts; when the session ends during the editing (TerminalQuit),
+// the unsaved changes go to it and TerminalQuit goes on up (loe/recovery.h).
 #pragma once
 #include <array>
 #include <string>

@@ -20,6 +20,16 @@ constexpr int kShiftF1 = 84;  // Shift+F1..Shift+F10 are 84..93
 constexpr char kEnter = 13, kEsc = 27, kBackspace = 8, kTab = 9;
 }  // namespace key
 
+// Thrown out of a key read when the program is to end at once: the user quit the notice of a
+// terminal too small (signal 0), or, while a program holds the session's end (below), the
+// terminal was closed (SIGHUP) or the session ended (SIGTERM). The terminal is given back
+// before the throw; main() catches it and ends (status 1, or 128 + the signal), so that the
+// stack unwinds and the programs' own clean-up runs. Not a std::exception, so that handlers
+// meant for errors let it pass.
+struct TerminalQuit {
+  int signal = 0;
+};
+
 struct MouseState {
   int row = 1, col = 1;  // character cell, 1-based
   bool left = false, right = false, middle = false;
@@ -44,6 +54,22 @@ class Console {
   // redraw on the next present.
   virtual void suspend() = 0;
   virtual void resume() = 0;
+  // While held, SIGHUP and SIGTERM do not end the program where it stands: the key reads
+  // throw TerminalQuit with the signal from then on, so that a program with work in hand
+  // can keep it on its way out. Not held, they end the program at once (terminal restored).
+  virtual void hold_session_end(bool held) = 0;
+};
+
+// The session's end held for the life of the object.
+class SessionEndHold {
+ public:
+  explicit SessionEndHold(Console& c) : console_(c) { console_.hold_session_end(true); }
+  ~SessionEndHold() { console_.hold_session_end(false); }
+  SessionEndHold(const SessionEndHold&) = delete;
+  SessionEndHold& operator=(const SessionEndHold&) = delete;
+
+ private:
+  Console& console_;
 };
 
 }  // namespace platform

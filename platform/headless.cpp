@@ -22,15 +22,19 @@ void HeadlessConsole::present(const Screen& screen) {
   if (on_present) on_present(screen);
 }
 
+std::string HeadlessConsole::take_key() {
+  idle_polls_ = 0;
+  Event e = std::move(events_.front());
+  events_.pop_front();
+  if (e.end_signal == 0) return e.key;
+  if (end_held_) throw TerminalQuit{e.end_signal};
+  throw EndedBySignal{e.end_signal};
+}
+
 std::string HeadlessConsole::inkey(const Screen& screen) {
   present(screen);
   ++polls_;
-  if (!events_.empty() && !events_.front().is_mouse) {
-    idle_polls_ = 0;
-    std::string k = events_.front().key;
-    events_.pop_front();
-    return k;
-  }
+  if (!events_.empty() && !events_.front().is_mouse) return take_key();
   if (++idle_polls_ > kIdlePollLimit) throw ScriptExhausted();
   return "";
 }
@@ -43,10 +47,7 @@ std::string HeadlessConsole::wait_key(const Screen& screen) {
     events_.pop_front();
   }
   if (events_.empty()) throw ScriptExhausted();
-  idle_polls_ = 0;
-  std::string k = events_.front().key;
-  events_.pop_front();
-  return k;
+  return take_key();
 }
 
 MouseState HeadlessConsole::mouse() {

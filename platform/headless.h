@@ -18,15 +18,27 @@ struct ScriptExhausted : std::runtime_error {
   ScriptExhausted() : std::runtime_error("headless script has no more keys") {}
 };
 
+// A session end reached the program while it did not hold it: on a terminal the signal
+// would have ended the program there and then, with nothing kept. Not a std::exception, as
+// nothing of the program's may catch it.
+struct EndedBySignal {
+  int signal = 0;
+};
+
 class HeadlessConsole : public Console {
  public:
   // Queue keys: each string is one key ("a", "\r", key::ext(key::kDown)).
-  void push_key(const std::string& k) { events_.push_back({k, {}, false}); }
+  void push_key(const std::string& k) { events_.push_back({k, {}, false, 0}); }
   void push_keys(const std::vector<std::string>& ks) { for (auto& k : ks) push_key(k); }
   // Typed text, one key a character.
   void push_text(const std::string& text);
   // A mouse state that stays until the next mouse event; consumed by one mouse() read.
-  void push_mouse(MouseState m) { events_.push_back({{}, m, true}); }
+  void push_mouse(MouseState m) { events_.push_back({{}, m, true, 0}); }
+  // The end of the session (SIGHUP, SIGTERM) where the script reaches it: the key read
+  // throws TerminalQuit with the signal while the program holds the session's end, else
+  // EndedBySignal.
+  void push_session_end(int signal) { events_.push_back({{}, {}, false, signal}); }
+  bool session_end_held() const { return end_held_; }
   void set_mouse_present(bool on) { mouse_present_ = on; }
   void set_colours(bool on) { colours_ = on; }
   size_t pending() const { return events_.size(); }
@@ -43,6 +55,7 @@ class HeadlessConsole : public Console {
   bool has_colours() const override { return colours_; }
   void suspend() override { ++suspends_; }
   void resume() override {}
+  void hold_session_end(bool held) override { end_held_ = held; }
   int suspends() const { return suspends_; }
 
  private:
@@ -50,10 +63,13 @@ class HeadlessConsole : public Console {
     std::string key;
     MouseState mouse;
     bool is_mouse;
+    int end_signal;  // a session end, not a key
   };
+  // The key of the event at the front, taken; a session end is thrown.
+  std::string take_key();
   std::deque<Event> events_;
   MouseState mouse_state_;
-  bool mouse_present_ = false, colours_ = true;
+  bool mouse_present_ = false, colours_ = true, end_held_ = false;
   int presents_ = 0, polls_ = 0, suspends_ = 0;
   // Polls in a row with no key: after many, an empty script is taken as exhausted.
   int idle_polls_ = 0;

@@ -16,6 +16,10 @@ constexpr char kEscChar = 27;
 // keyboard.
 constexpr int kShiftF11 = 135, kShiftF12 = 136;
 constexpr int kCtrlF1 = 94, kAltF1 = 104;
+// Ctrl-C and Ctrl-\ reach the programs as bytes (the terminal sends no signal for them):
+// they are no keys of this system, so that a stray one neither answers a question nor puts
+// a heart glyph into a typed name. Inside a running BASIC program they are the launcher's.
+constexpr uint8_t kCtrlC = 3, kCtrlBackslash = 28;
 
 // xterm modifier parameter: 1 + (1 shift, 2 alt, 4 ctrl).
 bool has_shift(int m) { return m > 1 && ((m - 1) & 1); }
@@ -98,9 +102,15 @@ std::string KeyDecoder::next_key() {
 }
 
 void KeyDecoder::feed(std::string_view bytes) {
-  if (bytes.empty()) return;
+  // Taken out as if never typed: no sequence holds these bytes (parameters, mouse
+  // coordinates and UTF-8 continuations are all 32 or more), and an Esc waiting for its
+  // digit goes on waiting.
+  std::string typed;
+  for (char c : bytes)
+    if (uint8_t(c) != kCtrlC && uint8_t(c) != kCtrlBackslash) typed += c;
+  if (typed.empty()) return;
   esc_waited_ = false;  // whatever waited is settled by these bytes; a new lone Esc waits anew
-  buf_.append(bytes);
+  buf_.append(typed);
   while (!buf_.empty() && decode_one()) {
   }
 }

@@ -1,6 +1,7 @@
 // The pure half of the terminal's keyboard: raw bytes as a terminal sends them (escape
 // sequences, UTF-8, xterm mouse reports) in, keys in the DOS form and the mouse buttons'
-// state out. No terminal here, so it is tested with tables of raw escape strings.
+// state out. No terminal here, so it is tested with tables of raw escape strings. Ctrl-C and
+// Ctrl-\ give no key at all.
 #pragma once
 #include <deque>
 #include <string>

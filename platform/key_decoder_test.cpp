@@ -81,6 +81,37 @@ TEST(KeyDecoder, SequencesSplitAcrossReadsAndMixedWithText) {
   EXPECT_EQ(decode("\x1b[99X" "z"), (std::vector<std::string>{"z"}));
 }
 
+// Ctrl-C and Ctrl-\ are no keys: alone, among keys, after an Esc or inside a sequence they
+// give nothing, and the keys around them come through as typed.
+TEST(KeyDecoder, CtrlCAndCtrlBackslashGiveNoKey) {
+  using Keys = std::vector<std::string>;
+  struct Case { const char* raw; Keys keys; } cases[] = {
+      {"\x03", {}},
+      {"\x1c", {}},
+      {"\x03\x03\x1c", {}},
+      {"a\x03" "b\x1c" "c", {"a", "b", "c"}},
+      {"\x1b\x03", {"\x1b"}},
+      {"\x1b\x03" "2", {x(60)}},
+      {"\x1b[1;\x03" "2P", {x(84)}},
+      {"\x03\x1bOP", {x(59)}},
+      {"\x1b[A\x03\r", {x(72), "\r"}},
+      {"\x03\x1b" "1", {x(59)}},
+  };
+  for (auto& c : cases)
+    EXPECT_EQ(decode(c.raw), c.keys) << testing::PrintToString(std::string(c.raw));
+  // Typed between an Esc and the digit that follows it a moment later: the digit wait goes
+  // on, and the two are still F1.
+  KeyDecoder d;
+  d.feed("\x1b");
+  d.on_escape_delay();
+  d.feed("\x03");
+  EXPECT_FALSE(d.has_key());
+  EXPECT_EQ(d.pending_wait_ms(), KeyDecoder::kDigitAfterEscMs);
+  d.feed("1");
+  EXPECT_EQ(d.next_key(), x(59));
+  EXPECT_FALSE(d.has_key());
+}
+
 // Esc then a digit is a function key, for terminals that take F1 and F10 for themselves:
 // together (Alt+digit), or the digit typed after the Esc, within the digit wait. A lone Esc
 // is the Esc key once both waits have run out; any other key after it is Esc, then that key.

@@ -5,6 +5,7 @@
 // when tmux or DAVO21 is missing, or when this DAVO21 has no loe tool; the compile and the
 // run need compil, VEXOR and pcbasic.
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <chrono>
 #include <filesystem>
@@ -62,8 +63,8 @@ class LoeTerminalTest : public tmux_harness::TerminalFolderTest {
   void down(Tmux& t, int n) {
     for (int i = 0; i < n; ++i) t.keys("Down");
   }
-  // The editor on a new main program from the menu, the device the screen.
-  void start_new_program(Tmux& t) {
+  // The editor from the menu on the work file, the device the screen.
+  void open_editor(Tmux& t) {
     ASSERT_TRUE(t.wait_for("Lavoro:")) << t.screen();
     t.keys("Right");
     for (int i = 0; i < 6; ++i) t.keys("Down");  // menu 2, item 7: Editor LOE
@@ -71,6 +72,11 @@ class LoeTerminalTest : public tmux_harness::TerminalFolderTest {
     if (t.wait_for("non disponibile", 2)) GTEST_SKIP() << "this DAVO21 has no loe tool";
     ASSERT_TRUE(t.wait_for("Device di uscita")) << t.screen();
     t.keys("Enter");
+  }
+  // The editor on a new main program from the menu, the device the screen.
+  void start_new_program(Tmux& t) {
+    open_editor(t);
+    if (IsSkipped() || HasFatalFailure()) return;
     ASSERT_TRUE(t.wait_for("File inesistente")) << t.screen();
     t.keys("x");
     ASSERT_TRUE(t.wait_for("Nome file : conta.loe")) << t.screen();
@@ -266,5 +272,81 @@ TEST_F(LoeTerminalTest, EscThenADigitStandsForAFunctionKey) {
   EXPECT_NE(t.screen().find("  {istruzione}"), std::string::npos) << t.screen();  // no "1" typed
   t.keys("M-0");
   ASSERT_TRUE(t.wait_for("Lavoro:")) << t.screen();
+}
+}  // namespace
+
+// Ctrl-C and Ctrl-\ do nothing: not in the menu, not in the editor's key loop, not in one of
+// its dialogs (where no character is typed for them), and the work is saved as usual after.
+namespace {
+TEST_F(LoeTerminalTest, CtrlCDoesNothingInTheMenuOrTheEditor) {
+  Tmux t(dir_);
+  ASSERT_TRUE(t.wait_for("Lavoro:")) << t.screen();
+  t.keys("C-c");
+  t.keys("C-\\\\");
+  std::this_thread::sleep_for(std::chrono::milliseconds(800));
+  EXPECT_EQ(t.screen().find("EXIT="), std::string::npos) << t.screen();
+  EXPECT_NE(t.screen().find("Lavoro:"), std::string::npos) << t.screen();
+  start_new_program(t);
+  if (IsSkipped() || HasFatalFailure()) return;
+  t.keys("F3");
+  ASSERT_TRUE(t.wait_for("Che nome inserisci ?")) << t.screen();
+  t.keys("C-c");
+  t.text("PROVA");
+  t.keys("C-c");
+  t.keys("Enter");
+  ASSERT_TRUE(t.wait_for("PROGRAM PROVA")) << t.screen();
+  const std::string editing = t.screen();
+  t.keys("C-c");
+  t.keys("C-\\\\");
+  std::this_thread::sleep_for(std::chrono::milliseconds(800));
+  EXPECT_EQ(t.screen(), editing);
+  t.keys("F10");
+  ASSERT_TRUE(t.wait_for("Lavoro:")) << t.screen();
+  EXPECT_EQ(read_file(dir_ / "conta.loe").substr(0, 15), "PROGRAM PROVA\r\n");
+}
+
+// The window closed (the terminal hangs up: SIGHUP) or the session ended (SIGTERM) while the
+// editor holds a change: the change is in conta.loe.save, conta.loe is as it was, and the next
+// start of the editor on it offers the change, which S loads and F10 saves.
+TEST_F(LoeTerminalTest, AClosedWindowLeavesTheChangesForTheNextStart) {
+  const std::string on_disk =
+      "PROGRAM nome\r\n{dichiarazione}\r\nBEGIN\r\n  {istruzione}\r\nEND PROGRAM\r\n";
+  const std::string changed =
+      "PROGRAM PROVA\r\n{dichiarazione}\r\nBEGIN\r\n  {istruzione}\r\nEND PROGRAM\r\n";
+  for (bool close_window : {true, false}) {
+    const std::string what = close_window ? "window closed" : "SIGTERM";
+    tmux_harness::write_file(dir_ / "conta.loe", on_disk);
+    fs::remove(dir_ / "conta.loe.save");
+    {
+      Tmux t(dir_);
+      open_editor(t);
+      if (IsSkipped() || HasFatalFailure()) return;
+      phrase(t, "nome", "PROVA");
+      ASSERT_TRUE(t.wait_for("PROGRAM PROVA")) << t.screen();
+      const int pid = t.program_pid();
+      ASSERT_GT(pid, 0) << what;
+      if (close_window) {
+        t.close_window();
+      } else {
+        ASSERT_EQ(kill(pid, SIGTERM), 0);
+        EXPECT_TRUE(t.wait_for("EXIT=143")) << t.screen();
+      }
+      for (int i = 0; i < 100 && !fs::exists(dir_ / "conta.loe.save"); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    EXPECT_EQ(read_file(dir_ / "conta.loe"), on_disk) << what;
+    EXPECT_EQ(read_file(dir_ / "conta.loe.save"), changed) << what;
+
+    Tmux t(dir_);
+    open_editor(t);
+    if (IsSkipped() || HasFatalFailure()) return;
+    ASSERT_TRUE(t.wait_for("Ritrovate le modifiche non salvate")) << t.screen();
+    t.keys("s");
+    ASSERT_TRUE(t.wait_for("PROGRAM PROVA")) << t.screen();
+    t.keys("F10");
+    ASSERT_TRUE(t.wait_for("Lavoro:")) << t.screen();
+    EXPECT_EQ(read_file(dir_ / "conta.loe"), changed) << what;
+    EXPECT_FALSE(fs::exists(dir_ / "conta.loe.save")) << what;
+  }
 }
 }  // namespace

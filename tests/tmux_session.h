@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <initializer_list>
@@ -105,6 +106,15 @@ class TmuxSession {
       std::this_thread::sleep_for(std::chrono::milliseconds(150));
     }
   }
+  // The process id of the program that the window runs (the child of the window's shell),
+  // 0 when it has ended.
+  int program_pid() {
+    const std::string shell = run_output("tmux -L " + socket_ + " display -p -t t '#{pane_pid}'");
+    const std::string pid = std::to_string(std::atoi(shell.c_str()));
+    return std::atoi(read_file("/proc/" + pid + "/task/" + pid + "/children").c_str());
+  }
+  // The window closed under the program, as a user closes a terminal: its terminal hangs up.
+  void close_window() { tmux("kill-pane -t t"); }
   // Waits until the screen shows the text; false after the timeout.
   bool wait_for(const std::string& text, int seconds = 10) {
     return wait_until(text, true, seconds);

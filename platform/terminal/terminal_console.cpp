@@ -39,6 +39,10 @@ size_t g_restore_len = 0;
 struct termios g_saved_termios;
 volatile sig_atomic_t g_active = 0;
 volatile sig_atomic_t g_resized = 0;
+// While a program holds the session's end, SIGHUP and SIGTERM are only noted here; the key
+// reads then end the program by unwinding (TerminalQuit), so that it can keep its work.
+volatile sig_atomic_t g_end_held = 0;
+volatile sig_atomic_t g_end_signal = 0;
 
 void write_all_fd(int fd, const char* s, size_t n) {
   while (n > 0) {
@@ -59,10 +63,20 @@ void restore_terminal_raw() {
 
 const int kFatalSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL};
 
+bool is_session_end(int sig) { return sig == SIGHUP || sig == SIGTERM; }
+
 void on_fatal_signal(int sig) {
+  if (is_session_end(sig) && g_end_held) {
+    g_end_signal = sig;
+    return;
+  }
   restore_terminal_raw();
-  // SA_RESETHAND put the default action back: raise it again, so the process ends as the
-  // signal says (a core for a crash, the usual status for the others).
+  // Raise it again with the default action (SA_RESETHAND put it back for the others), so
+  // the process ends as the signal says (a core for a crash, the usual status otherwise).
+  struct sigaction dfl {};
+  dfl.sa_handler = SIG_DFL;
+  sigemptyset(&dfl.sa_mask);
+  sigaction(sig, &dfl, nullptr);
   raise(sig);
 }
 
@@ -92,8 +106,12 @@ void install_handlers() {
   struct sigaction sa {};
   sa.sa_handler = on_fatal_signal;
   sigemptyset(&sa.sa_mask);
-  sa.sa_flags = SA_RESETHAND | SA_NODEFER;
-  for (int s : kFatalSignals) sigaction(s, &sa, nullptr);
+  for (int s : kFatalSignals) {
+    // A held end may be signalled again and again (the terminal closed, then its hang-up
+    // seen by the read): those handlers stay.
+    sa.sa_flags = is_session_end(s) ? SA_NODEFER : SA_RESETHAND | SA_NODEFER;
+    sigaction(s, &sa, nullptr);
+  }
   struct sigaction wa {};
   wa.sa_handler = on_winch;
   sigemptyset(&wa.sa_mask);
@@ -104,6 +122,19 @@ void install_handlers() {
 void remove_handlers() {
   for (int s : kFatalSignals) signal(s, SIG_DFL);
   signal(SIGWINCH, SIG_DFL);
+}
+
+// Ctrl-C and Ctrl-\ must not end the program with a student's work in it: the terminal's
+// interrupt and quit characters are switched off in the program's mode, so that they come
+// as bytes (which the key decoder drops). The shell's mode, which endwin gives back around
+// outside programs and at the end, keeps them; Ctrl-Z still suspends.
+void no_interrupt_characters() {
+  struct termios t {};
+  if (tcgetattr(STDIN_FILENO, &t) != 0) return;
+  t.c_cc[VINTR] = _POSIX_VDISABLE;
+  t.c_cc[VQUIT] = _POSIX_VDISABLE;
+  tcsetattr(STDIN_FILENO, TCSANOW, &t);
+  def_prog_mode();  // what reset_prog_mode puts back after an outside program or Ctrl-Z
 }
 
 void append_cap(std::string& out, const char* cap) {
@@ -127,7 +158,8 @@ struct TerminalConsole::Impl {
   KeyDecoder decoder;
   KeyDecoder::Flavour flavour = KeyDecoder::Flavour::Xterm;
   bool colours = false, full_colours = false, mouse = false, suspended = false;
-  bool quitting = false;  // the user quit the notice of a small terminal
+  bool quitting = false;  // the user quit the notice of a small terminal, or the session ended
+  int quit_signal = 0;    // the signal that ended the session, 0 for the notice
   std::array<Cell, kColumns * kMaxLines> shadow{};
   bool full_redraw = true;
   uint64_t last_version = ~uint64_t(0);
@@ -222,6 +254,15 @@ struct TerminalConsole::Impl {
     return k;
   }
 
+  // A session end noted while held: the terminal given back, and the program on its way
+  // out through TerminalQuit.
+  void end_if_asked() {
+    if (!g_end_signal) return;
+    quit_signal = g_end_signal;
+    quit();
+    throw TerminalQuit{quit_signal};
+  }
+
   // Gives the terminal back for good: the program is on its way out.
   void quit() {
     if (!suspended) {
@@ -234,11 +275,12 @@ struct TerminalConsole::Impl {
   }
 
   // Too small for 80 x lines: say so and wait until it is large enough. q, Q or Esc end
-  // the program (TerminalQuit) with the terminal restored; Ctrl-C is the signal as ever.
+  // the program (TerminalQuit) with the terminal restored.
   void wait_for_size(int lines) {
     int drawn_rows = -1, drawn_cols = -1;
     KeyDecoder notice_keys(flavour);
     for (;;) {
+      end_if_asked();
       read_size();
       if (rows >= lines && cols >= kColumns) {
         full_redraw = true;
@@ -266,9 +308,9 @@ struct TerminalConsole::Impl {
       pump(kWaitKeySliceMs, notice_keys);
       while (notice_keys.has_key()) {
         const std::string k = notice_keys.next_key();
-        if (k == "q" || k == "Q" || k == "\x1b" || k == "\x03") {
+        if (k == "q" || k == "Q" || k == "\x1b") {
           quit();
-          throw TerminalQuit{};
+          throw TerminalQuit{quit_signal};
         }
       }
     }
@@ -342,11 +384,12 @@ TerminalConsole::TerminalConsole() : impl_(std::make_unique<Impl>()) {
                              (term_name ? term_name : "(unset)") + " is not known here");
   impl_->flavour = KeyDecoder::flavour_for_term(term_name ? term_name : "");
   impl_->decoder = KeyDecoder(impl_->flavour);
-  cbreak();  // Ctrl-C stays a signal: the program ends with the terminal restored
+  cbreak();
   noecho();
   nonl();
   keypad(stdscr, FALSE);  // raw bytes: KeyDecoder reads the sequences
   intrflush(stdscr, FALSE);
+  no_interrupt_characters();
   curs_set(0);
   if (has_colors() && !env_on("DAVO_MONO")) {
     start_color();
@@ -403,18 +446,21 @@ void TerminalConsole::present(const Screen& screen) { impl_->present(screen); }
 
 std::string TerminalConsole::inkey(const Screen& screen) {
   // A clean-up that still polls the keys after the quit must not spin: it leaves too.
-  if (impl_->quitting) throw TerminalQuit{};
+  if (impl_->quitting) throw TerminalQuit{impl_->quit_signal};
+  impl_->end_if_asked();
   // A program that is drawing (type, a listing, a compile's progress) polls for Esc
   // between its lines and must not be slowed by the poll; one that only polls, with
   // nothing new on the screen (the menu, the colour grid), waits a little so that it idles.
   bool drew = impl_->present(screen);
   if (!impl_->decoder.has_key()) impl_->pump(drew ? 0 : kInkeyWaitMs);
+  impl_->end_if_asked();
   return impl_->take_key();
 }
 
 std::string TerminalConsole::wait_key(const Screen& screen) {
-  if (impl_->quitting) throw TerminalQuit{};
+  if (impl_->quitting) throw TerminalQuit{impl_->quit_signal};
   for (;;) {
+    impl_->end_if_asked();
     impl_->present(screen);
     if (impl_->decoder.has_key()) return impl_->take_key();
     impl_->pump(kWaitKeySliceMs);
@@ -441,6 +487,8 @@ void TerminalConsole::suspend() {
   impl_->suspended = true;
   g_active = 0;  // the terminal is the outside program's now: nothing to restore
 }
+
+void TerminalConsole::hold_session_end(bool held) { g_end_held = held ? 1 : 0; }
 
 void TerminalConsole::resume() {
   if (!impl_->suspended || impl_->quitting) return;

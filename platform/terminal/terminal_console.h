@@ -11,19 +11,15 @@
 
 namespace platform {
 
-// Thrown out of a key wait or a present when the user quits the notice of a terminal too
-// small. The terminal is restored before the throw; main() catches it and returns status 1,
-// so that the stack unwinds and the programs' own clean-up runs (temporary screen images,
-// open files). Not a std::exception, so that handlers meant for errors let it pass. Should a
-// main forget it, the program still ends with status 1 instead of an abort.
-struct TerminalQuit {};
-
 class TerminalConsole : public Console {
  public:
   // Throws std::runtime_error when standard input or output is not a terminal or the
-  // terminal cannot be set up. present, inkey and wait_key throw TerminalQuit when the user
-  // quits the notice of a terminal too small; after that the terminal stays given back
-  // (present does nothing, the key reads throw again, resume does not take it back).
+  // terminal cannot be set up. present, inkey and wait_key throw TerminalQuit
+  // (platform/console.h) when the user quits the notice of a terminal too small, and inkey
+  // and wait_key when SIGHUP or SIGTERM came while the session's end was held; after that
+  // the terminal stays given back (present does nothing, the key reads throw again, resume
+  // does not take it back). Should a main forget TerminalQuit, the program still ends with
+  // status 1 instead of an abort. Ctrl-C and Ctrl-\ send no signal and give no key.
   // Environment: DAVO_MONO=1 takes the terminal as monochrome, DAVO_NOMOUSE=1 turns the
   // mouse reports off.
   TerminalConsole();
@@ -39,6 +35,7 @@ class TerminalConsole : public Console {
   bool has_colours() const override;
   void suspend() override;
   void resume() override;
+  void hold_session_end(bool held) override;
 
   struct Impl;
 

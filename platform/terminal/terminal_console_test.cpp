@@ -180,6 +180,117 @@ TEST(TerminalConsole, SignalsEndTheProgramWithTheTerminalRestored) {
   }
 }
 
+// Ctrl-C and Ctrl-\ typed at the program neither end it nor reach it as keys, also after an
+// outside program has had the terminal; that program gets them as the terminal's interrupt
+// and quit characters, as its shell set them.
+int keys_after_ctrl_c() {
+  TerminalConsole c;
+  Screen s;
+  s.print("READY");
+  if (c.wait_key(s) != "x") return 2;
+  c.suspend();
+  struct termios t {};
+  tcgetattr(STDIN_FILENO, &t);
+  if (t.c_cc[VINTR] != 3 || t.c_cc[VQUIT] != 28) return 3;
+  c.resume();
+  s.print("AGAIN");
+  return c.wait_key(s) == "y" ? 0 : 4;
+}
+
+TEST(TerminalConsole, CtrlCAndCtrlBackslashAreNoKeys) {
+  PtyChild child(25, 80, keys_after_ctrl_c);
+  ASSERT_TRUE(child.wait_for("READY"));
+  child.type("\x03");
+  child.type("\x1c");
+  EXPECT_TRUE(child.running_after(300));
+  child.type("x");
+  ASSERT_TRUE(child.wait_for("AGAIN"));
+  child.type("\x03\x1cy");
+  int st = child.wait_status();
+  ASSERT_TRUE(WIFEXITED(st)) << "ended by signal " << WTERMSIG(st);
+  EXPECT_EQ(WEXITSTATUS(st), 0);
+  struct termios t {};
+  ASSERT_EQ(tcgetattr(child.master, &t), 0);
+  EXPECT_EQ(t.c_cc[VINTR], 3);  // the shell's characters are back
+  EXPECT_EQ(t.c_cc[VQUIT], 28);
+}
+
+// While the session's end is held, SIGHUP and SIGTERM end the key wait with TerminalQuit
+// carrying the signal, the terminal given back first; more of them during the clean-up do
+// not cut it short; the key reads go on throwing; and once the hold is over, the signal
+// ends the program at once again. `report` gets the signal seen (the terminal may be gone).
+int end_while_held(int report) {
+  TerminalConsole c;
+  Screen s;
+  s.print("READY");
+  int seen = 0;
+  {
+    SessionEndHold hold(c);
+    try {
+      c.wait_key(s);
+      return 2;
+    } catch (const TerminalQuit& q) {
+      seen = q.signal;
+    }
+    std::printf("KEEPING\n");
+    std::fflush(stdout);
+    usleep(300 * 1000);  // the clean-up, signalled again meanwhile
+    try {
+      c.inkey(s);
+      return 3;
+    } catch (const TerminalQuit& q) {
+      if (q.signal != seen) return 4;
+    }
+    const char b = char(seen);
+    if (write(report, &b, 1) != 1) return 5;
+    std::printf("KEPT\n");
+    std::fflush(stdout);
+  }
+  std::printf("RELEASED\n");
+  std::fflush(stdout);
+  usleep(5000 * 1000);
+  return 6;
+}
+
+TEST(TerminalConsole, HeldSessionEndLeavesThroughTheKeyReads) {
+  for (int sig : {SIGHUP, SIGTERM}) {
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    PtyChild child(25, 80, [&] { return end_while_held(fds[1]); });
+    close(fds[1]);
+    ASSERT_TRUE(child.wait_for("READY")) << sig;
+    kill(child.pid, sig);
+    ASSERT_TRUE(child.wait_for("KEEPING")) << sig;
+    EXPECT_LT(child.out.find(kRestore), child.out.find("KEEPING")) << sig;
+    kill(child.pid, sig);
+    kill(child.pid, sig);
+    ASSERT_TRUE(child.wait_for("KEPT")) << sig;
+    char seen = 0;
+    EXPECT_EQ(read(fds[0], &seen, 1), 1) << sig;
+    EXPECT_EQ(seen, sig);
+    ASSERT_TRUE(child.wait_for("RELEASED")) << sig;
+    kill(child.pid, sig);
+    int st = child.wait_status();
+    ASSERT_TRUE(WIFSIGNALED(st)) << sig << " status " << st;
+    EXPECT_EQ(WTERMSIG(st), sig);
+    close(fds[0]);
+  }
+  // The terminal closed under the waiting program: the hang-up comes the same way.
+  int fds[2];
+  ASSERT_EQ(pipe(fds), 0);
+  PtyChild child(25, 80, [&] { return end_while_held(fds[1]); });
+  close(fds[1]);
+  ASSERT_TRUE(child.wait_for("READY"));
+  close(child.master);
+  child.master = -1;
+  char seen = 0;
+  struct pollfd p {fds[0], POLLIN, 0};
+  ASSERT_EQ(poll(&p, 1, 10000), 1);
+  EXPECT_EQ(read(fds[0], &seen, 1), 1);
+  EXPECT_EQ(seen, SIGHUP);
+  close(fds[0]);
+}
+
 TEST(TerminalConsole, SmallTerminalWaitsForAResize) {
   PtyChild child(20, 70, [] { return draw_and_wait(true); });
   ASSERT_TRUE(child.wait_for("Terminal too small"));
@@ -217,11 +328,12 @@ TEST(TerminalConsole, ShrinkingClearsTheOldPictureForTheNotice) {
   EXPECT_EQ(WEXITSTATUS(st), 98);  // TerminalQuit came out of the body
 }
 
-// Keys and clicks that merely begin with an escape byte are no Esc: the notice stays.
+// Keys and clicks that merely begin with an escape byte are no Esc, and Ctrl-C is no key:
+// the notice stays.
 TEST(TerminalConsole, ArrowsAndClicksDoNotQuitTheNotice) {
   PtyChild child(20, 70, [] { return draw_and_wait(true); });
   ASSERT_TRUE(child.wait_for("Terminal too small"));
-  child.type("\x1b[A\x1b[<0;5;5M\x1b[<0;5;5m\x1bOP");
+  child.type("\x1b[A\x1b[<0;5;5M\x1b[<0;5;5m\x1bOP\x03\x1c");
   EXPECT_TRUE(child.running_after(500));
   child.type("q");
   int st = child.wait_status();

@@ -5,15 +5,16 @@
 //     try {
 //       auto m = platform::make_terminal_platform(argc, argv);  // terminal set up here
 //       return shell::run(m->p);                                 // restored when m goes
-//     } catch (const platform::TerminalQuit&) {
-//       return 1;
+//     } catch (const platform::TerminalQuit& q) {
+//       return q.signal != 0 ? 128 + q.signal : 1;
 //     }
 //   }
 //
 // make_terminal_platform throws std::runtime_error (with a message fit for stderr) when
 // standard input or output is not a terminal; catch it in main and print it. The key waits
 // throw TerminalQuit (terminal already restored) when the user quits the notice of a
-// terminal too small; catch it in main and return 1.
+// terminal too small, or when the session ended while its end was held (platform/console.h);
+// catch it in main and return 1, or the shell's status for the signal.
 // It gives:
 //  - p.screen: 80 x 25; when DAVO_SCREEN names a screen image (a parent program handed its
 //    screen over), that image with its line count, as DOS would have left display memory;

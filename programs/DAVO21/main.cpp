@@ -21,8 +21,10 @@ int main(int argc, char** argv) {
   try {
     auto machine = platform::make_terminal_platform(argc, argv);
     out = shell::run_davo21(machine->p, tools);
-  } catch (const platform::TerminalQuit&) {
-    return 1;  // quit at the notice of a terminal too small: the notice said it all
+  } catch (const platform::TerminalQuit& q) {
+    // Quit at the notice of a terminal too small (the notice said it all), or the session
+    // ended while the template editor kept its work: the shell's status for the signal.
+    return q.signal != 0 ? 128 + q.signal : 1;
   } catch (const std::exception& e) {
     std::fprintf(stderr, "DAVO21: %s\n", e.what());
     return 2;
