@@ -19,6 +19,7 @@
 #include "compiler/language.h"
 #include "compiler/layout.h"
 #include "compiler/lexical.h"
+#include "compiler/line_map.h"
 #include "compiler/other_statements.h"
 #include "compiler/output.h"
 #include "compiler/splitter.h"
@@ -231,7 +232,8 @@ struct Driver {
     } else {
       std::string name =
           request.output_name.empty() ? output_name(s.source_name) : request.output_name;
-      write_program(s, files, name);
+      const std::string bas_text = write_program(s, files, name);
+      if (request.write_line_map) write_line_map(s, files, name, bas_text);
       out.kind = CompileOutcome::Written;
       out.bas_name = name;
     }
@@ -315,7 +317,9 @@ CompileOutcome run_compile(const CompileRequest& request) {
     out.fatal_number = platform::err::kBadFileNumber;
     return out;
   }
-  Driver d{request, *request.files, s};
+  CompileRequest tracked = request;
+  tracked.track_origins = request.track_origins || request.write_line_map;
+  Driver d{tracked, *request.files, s};
   return d.run();
 }
 
