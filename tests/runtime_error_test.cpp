@@ -51,7 +51,8 @@ class RuntimeErrors : public ::testing::Test {
     s << in.rdbuf();
     return s.str();
   }
-  Ran run(std::vector<std::string> argv) {
+  // `together`: standard output and standard error into one file (out), as at a terminal.
+  Ran run(std::vector<std::string> argv, bool together = false) {
     argv[0] = (kBin / argv[0]).string();
     platform::ProcessSpec spec;
     spec.argv = argv;
@@ -62,7 +63,7 @@ class RuntimeErrors : public ::testing::Test {
     const int err = ::open((dir_ / "err.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     spec.stdin_fd = platform::kNullDevice;
     spec.stdout_fd = out;
-    spec.stderr_fd = err;
+    spec.stderr_fd = together ? out : err;
     platform::Process p;
     Ran r;
     if (p.start(spec) == 0) r.status = p.wait().value();
@@ -100,6 +101,9 @@ TEST_F(RuntimeErrors, DivisionByZeroInTheMainBody) {
             "DIVIDI.r:5: Nel file DIVIDI.r, riga 5 (istruzione 6):\n"
             "DIVIDI.r:5:     C=A/B PRINT(C)\n"
             "DIVIDI.r:5:     (istruzione 6: C=A/B)\n");
+  // Both streams in one place: the explanation comes under the program's own line.
+  Ran both = run({"VEXOR", "--batch", "DIVIDI"}, true);
+  EXPECT_EQ(both.out, r.out + r.err);
   expect_no_leftovers();
 }
 

@@ -219,7 +219,8 @@ int run_terminal(const Options& o) {
   return status.value();
 }
 
-int run_batch(const Options& o, const std::string& input, std::string& output) {
+int run_batch(const Options& o, const std::string& input, std::string& output,
+              std::string* explanation) {
   std::error_code ec;
   fs::path program = find_program(fs::current_path(ec), o.name);
   if (program.empty()) {
@@ -325,7 +326,12 @@ int run_batch(const Options& o, const std::string& input, std::string& output) {
     std::fprintf(stderr, "VEXOR: %s stopped after %g s\n", o.name.c_str(), o.timeout);
     return kExitTimeout;
   }
-  if (auto error = capture.result()) std::fputs(explanation_text(*error, true).c_str(), stderr);
+  if (auto error = capture.result()) {
+    if (explanation != nullptr)
+      *explanation += explanation_text(*error, true);
+    else
+      std::fputs(explanation_text(*error, true).c_str(), stderr);
+  }
   return status.value();
 }
 
@@ -346,10 +352,12 @@ int vexor_main(int argc, char** argv) {
   if (o.batch) {
     std::ostringstream in;
     in << std::cin.rdbuf();
-    std::string out;
-    int rc = run_batch(o, in.str(), out);
+    std::string out, explanation;
+    int rc = run_batch(o, in.str(), out, &explanation);
     std::fwrite(out.data(), 1, out.size(), stdout);
     std::fflush(stdout);
+    // After the program's output, under its "[ Runtime error # n]" when both go to one place.
+    std::fputs(explanation.c_str(), stderr);
     return rc;
   }
   if (!platform::stdio_is_terminal()) {

@@ -74,7 +74,9 @@ std::vector<std::string> interpreter_command();
 // Runs at the terminal (the interpreter owns it meanwhile). Messages go to stderr.
 int run_terminal(const Options& o);
 // Runs without a terminal: `input` is what is typed, the output is appended to `output`.
-int run_batch(const Options& o, const std::string& input, std::string& output);
+// A run-time error's explanation goes to `explanation` when given, else to stderr.
+int run_batch(const Options& o, const std::string& input, std::string& output,
+              std::string* explanation = nullptr);
 
 // The whole program: argv as main() gets it.
 int vexor_main(int argc, char** argv);
