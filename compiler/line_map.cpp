@@ -74,6 +74,11 @@ std::string LineMap::text(int file, int line) const {
   return it == texts.end() ? std::string() : it->second;
 }
 
+bool LineMap::same_source(int file, const std::string& text_now) const {
+  return file >= 0 && file < static_cast<int>(sources.size()) &&
+         sources[file] == fingerprint(text_now);
+}
+
 std::string line_map_name(const std::string& bas_name) {
   size_t slash = bas_name.find_last_of("/\\");
   size_t dot = bas_name.rfind('.');
@@ -85,8 +90,11 @@ std::string line_map_name(const std::string& bas_name) {
 std::string format_line_map(const LineMap& map) {
   std::string out = std::string(kHeader) + "\r\n";
   out += "BAS " + std::to_string(map.bas.size) + " " + hex16(map.bas.hash) + "\r\n";
-  for (size_t f = 0; f < map.files.size(); ++f)
-    out += "FILE " + std::to_string(f) + " " + map.files[f] + "\r\n";
+  for (size_t f = 0; f < map.files.size(); ++f) {
+    const Fingerprint source = f < map.sources.size() ? map.sources[f] : Fingerprint{};
+    out += "FILE " + std::to_string(f) + " " + std::to_string(source.size) + " " +
+           hex16(source.hash) + " " + map.files[f] + "\r\n";
+  }
   for (const LineMap::Line& l : map.lines)
     out += "LINE " + std::to_string(l.basic) + " " + std::to_string(l.statement) + " " +
            std::to_string(l.file) + " " + std::to_string(l.line) + " " + l.text + "\r\n";
@@ -111,10 +119,12 @@ std::optional<LineMap> parse_line_map(const std::string& text) {
       bas_seen = true;
     } else if (kind == "FILE") {
       int index = 0;
+      Fingerprint source;
       if (!take_number(rest, index) || index != static_cast<int>(map.files.size()) ||
-          rest.empty())
+          !take_u64(rest, source.size, 10) || !take_u64(rest, source.hash, 16) || rest.empty())
         return std::nullopt;
       map.files.emplace_back(rest);
+      map.sources.push_back(source);
     } else if (kind == "LINE") {
       LineMap::Line l;
       if (!take_number(rest, l.basic) || !take_number(rest, l.statement) ||
@@ -154,10 +164,13 @@ LineMap build_line_map(const CompilerState& s, const std::vector<bool>& written,
     wanted.insert({o.file, o.line});
   }
   // The texts as the files hold them now, just after the compile read them.
+  map.sources.assign(map.files.size(), Fingerprint{});
   for (int f = 0; f < static_cast<int>(map.files.size()); ++f) {
     std::vector<std::string> lines;
     try {
-      lines = physical_lines(files.read_all(map.files[f]));
+      const std::string text = files.read_all(map.files[f]);
+      map.sources[f] = fingerprint(text);
+      lines = physical_lines(text);
     } catch (const platform::BasicError&) {
       continue;  // gone meanwhile: the map still names the file and the line
     }

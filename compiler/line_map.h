@@ -6,7 +6,8 @@
 //
 //   DAVO-LINE-MAP 1
 //   BAS <size> <FNV-1a 64-bit hash of the bytes, 16 hex digits>
-//   FILE <file index> <name>                        (0 is the source, the others includes)
+//   FILE <file index> <size> <hash> <name>   (0 is the source, the others includes; the
+//        size and hash of the text as the compile read it, 0 0 when it could not be read)
 //   LINE <BASIC line> <statement> <file index> <physical line> <the statement>
 //   TEXT <file index> <physical line> <the text of that line>
 //
@@ -39,6 +40,7 @@ struct LineMap {
   };
   Fingerprint bas;
   std::vector<std::string> files;  // code page 437, as the compiler names them
+  std::vector<Fingerprint> sources;  // of each file's text (code page 437), by file index
   std::vector<Line> lines;         // in BASIC line order
   std::map<std::pair<int, int>, std::string> texts;  // (file, physical line) -> text
 
@@ -46,6 +48,8 @@ struct LineMap {
   // Empty when the map has no such file or text.
   std::string file_name(int file) const;
   std::string text(int file, int line) const;
+  // False when the file's text (as Files::read_all gives it) is not the one compiled.
+  bool same_source(int file, const std::string& text_now) const;
 };
 
 // DEMO.BAS -> DEMO.MAP (the last extension replaced; a name without one gets ".MAP").

@@ -53,6 +53,11 @@ TEST(LineMap, EveryWrittenLineNamesItsFileAndPhysicalLine) {
   ASSERT_TRUE(map) << r.line_map;
   EXPECT_EQ(map->bas, fingerprint(r.basic));
   EXPECT_EQ(map->files, (std::vector<std::string>{"PROG.r", "LIB.INC"}));
+  // The texts as compiled, so that a source edited afterwards is told apart.
+  EXPECT_EQ(map->sources, (std::vector<Fingerprint>{fingerprint(source), fingerprint(lib)}));
+  EXPECT_TRUE(map->same_source(1, lib));
+  EXPECT_FALSE(map->same_source(1, lib + "X=1\r\n"));
+  EXPECT_FALSE(map->same_source(2, lib));
   // Statements 6-8 (PROCEDURE NEVER ... END PROCEDURE) are left out of the program, and so
   // of the map; the FOR joined over two lines starts on the first.
   EXPECT_EQ(places(*map), (std::vector<Where>{
@@ -94,6 +99,7 @@ TEST(LineMap, TheReaderRefusesADamagedMap) {
   LineMap map;
   map.bas = fingerprint("0CLEAR\r\n");
   map.files = {"P.r", "LIB INC.inc"};
+  map.sources = {fingerprint("PROGRAM P\r\n"), Fingerprint{}};
   map.lines = {{1, 1, 0, 1, "PROGRAM P"}, {2, 2, 1, 7, "A=1"}};
   map.texts = {{{0, 1}, "PROGRAM P"}, {{1, 7}, "  A=1  ! set"}};
   const std::string good = format_line_map(map);
@@ -101,6 +107,7 @@ TEST(LineMap, TheReaderRefusesADamagedMap) {
   ASSERT_TRUE(back) << good;
   EXPECT_EQ(format_line_map(*back), good);
   EXPECT_EQ(back->file_name(1), "LIB INC.inc");
+  EXPECT_EQ(back->sources, map.sources);
   EXPECT_EQ(back->text(1, 7), "  A=1  ! set");
   EXPECT_EQ(back->find(2)->text, "A=1");
 
@@ -121,8 +128,9 @@ TEST(LineMap, TheReaderRefusesADamagedMap) {
       replaced("LINE 2 2 1 7 A=1", "LINE 2 2 1 7"),             // no statement
       replaced("LINE 2 2 1 7", "LINE 2 2 1 -7"),                // a negative line
       replaced("FILE 1 ", "FILE 2 "),                           // files out of order
+      replaced("FILE 1 0 0000000000000000 ", "FILE 1 "),         // no fingerprint
       replaced("TEXT 0 1", "WHAT 0 1"),                         // an unknown record
-      good.substr(0, good.find("BAS")) + "FILE 0 P.r\r\n",    // no BAS record
+      good.substr(0, good.find("BAS")) + "FILE 0 0 0 P.r\r\n",  // no BAS record
   };
   for (const std::string& t : damaged) EXPECT_FALSE(parse_line_map(t)) << t;
   // A map cut after a whole record is still a map, just a shorter one: its lines are right.

@@ -187,6 +187,22 @@ TEST_F(RuntimeErrors, AnExceptionBlockThatHandlesTheErrorIsLeftAlone) {
   expect_no_leftovers();
 }
 
+// A source edited after the compile: the line shown is the compiled one, and VEXOR says
+// that the file has changed since.
+TEST_F(RuntimeErrors, ASourceEditedSinceTheCompileIsSaidSo) {
+  write("MODIF.r", "PROGRAM MODIF\nBEGIN\n  X=0\n  PRINT(1/X)\nEND PROGRAM\n");
+  Ran r = compile_and_run("MODIF");
+  EXPECT_EQ(r.err.find("cambiato"), std::string::npos) << r.err;
+  write("MODIF.r", "PROGRAM MODIF\nBEGIN\n  ! nuova riga\n  X=0\n  PRINT(1/X)\nEND PROGRAM\n");
+  r = run({"VEXOR", "--batch", "MODIF"});
+  EXPECT_EQ(r.err,
+            "MODIF.r:4: Errore di esecuzione 11: divisione per zero.\n"
+            "MODIF.r:4: Nel file MODIF.r, riga 4 (istruzione 4):\n"
+            "MODIF.r:4:     PRINT(1/X)\n"
+            "MODIF.r:4: (MODIF.r è cambiato dopo la compilazione: questa è la riga del "
+            "programma compilato. Ricompilare il sorgente.)\n");
+}
+
 // Without a usable map VEXOR still says what the error means and where in the BASIC
 // program, and why it cannot say more; it never names a DAVO line from a wrong map.
 TEST_F(RuntimeErrors, AMissingDamagedOrForeignMapShowsTheBasicLine) {

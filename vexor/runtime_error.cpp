@@ -169,7 +169,8 @@ std::string error_meaning(int err) {
 }
 
 Explanation explain(const CaughtError& error, const std::string& bas_name,
-                    const DavoProgram& program, MapState state, const compiler::LineMap* map) {
+                    const DavoProgram& program, MapState state, const compiler::LineMap* map,
+                    bool source_changed) {
   Explanation e;
   e.lines.push_back("Errore di esecuzione " + std::to_string(error.err) + ": " +
                     error_meaning(error.err) + ".");
@@ -183,7 +184,12 @@ Explanation explain(const CaughtError& error, const std::string& bas_name,
     const std::string line = trimmed(map->text(at->file, at->line));
     e.lines.push_back("    " + utf8(line));
     // A line of several statements: which one.
-    if (line != at->text) e.lines.push_back("    (istruzione " + std::to_string(at->statement) + ": " + utf8(at->text) + ")");
+    if (line != at->text)
+      e.lines.push_back("    (istruzione " + std::to_string(at->statement) + ": " +
+                        utf8(at->text) + ")");
+    if (source_changed)
+      e.lines.push_back("(" + e.file + " è cambiato dopo la compilazione: questa è la riga "
+                        "del programma compilato. Ricompilare il sorgente.)");
     return e;
   }
   e.file = bas_name;
@@ -291,7 +297,18 @@ std::optional<Explanation> ErrorCapture::result() const {
       if (map) state = map->bas == fingerprint_ ? MapState::Found : MapState::OtherVersion;
     }
   }
-  return explain(*error, bas_name, davo_, state, map ? &*map : nullptr);
+  // A source edited since the compile: its line numbers may have moved.
+  bool changed = false;
+  const compiler::LineMap::Line* at = state == MapState::Found ? map->find(error->erl) : nullptr;
+  if (at != nullptr) {
+    try {
+      platform::Files here(fs::current_path(ec));
+      changed = !map->same_source(at->file, here.read_all(map->file_name(at->file)));
+    } catch (const platform::BasicError&) {
+      // gone or unreadable: nothing to compare with
+    }
+  }
+  return explain(*error, bas_name, davo_, state, map ? &*map : nullptr, changed);
 }
 
 }  // namespace vexor

@@ -45,9 +45,11 @@ struct Explanation {
   std::vector<std::string> lines;
 };
 
-// `map` is used only with MapState::Found.
+// `map` is used only with MapState::Found. `source_changed`: the DAVO file that the map
+// names for the line is not the text that was compiled any more.
 Explanation explain(const CaughtError& error, const std::string& bas_name,
-                    const DavoProgram& program, MapState state, const compiler::LineMap* map);
+                    const DavoProgram& program, MapState state, const compiler::LineMap* map,
+                    bool source_changed = false);
 
 // The lines as at the terminal; with `located`, each begins "FILE:LINE: " (davoc --locate's
 // form without the column) for editors and grading scripts.
