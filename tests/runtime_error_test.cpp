@@ -11,6 +11,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -53,7 +54,7 @@ class RuntimeErrors : public ::testing::Test {
   }
   // `together`: standard output and standard error into one file (out), as at a terminal.
   Ran run(std::vector<std::string> argv, bool together = false) {
-    argv[0] = (kBin / argv[0]).string();
+    if (argv[0].front() != '/') argv[0] = (kBin / argv[0]).string();
     platform::ProcessSpec spec;
     spec.argv = argv;
     spec.cwd = dir_;
@@ -85,89 +86,81 @@ class RuntimeErrors : public ::testing::Test {
   fs::path dir_;
 };
 
-TEST_F(RuntimeErrors, DivisionByZeroInTheMainBody) {
-  write("DIVIDI.r",
-        "PROGRAM DIVIDI\n"
-        "BEGIN\n"
-        "  A=10 B=0\n"
-        "  PRINT(\"prima\")\n"
-        "  C=A/B PRINT(C)\n"
-        "END PROGRAM\n");
-  Ran r = compile_and_run("DIVIDI");
-  EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(r.out, "prima\n\n[ Runtime error # 11]\n");
-  EXPECT_EQ(r.err,
-            "DIVIDI.r:5: Errore di esecuzione 11: divisione per zero.\n"
-            "DIVIDI.r:5: Nel file DIVIDI.r, riga 5 (istruzione 6):\n"
-            "DIVIDI.r:5:     C=A/B PRINT(C)\n"
-            "DIVIDI.r:5:     (istruzione 6: C=A/B)\n");
-  // Both streams in one place: the explanation comes under the program's own line.
-  Ran both = run({"VEXOR", "--batch", "DIVIDI"}, true);
-  EXPECT_EQ(both.out, r.out + r.err);
+// Where a program stops and what VEXOR says about it, case by case: the program's own
+// output stays as it always was (standard output), the explanation comes on standard error.
+struct Failing {
+  const char* what;
+  std::map<std::string, std::string> files;  // NAME.r and what else its folder holds
+  std::string out, err;
+};
+
+TEST_F(RuntimeErrors, EachErrorIsShownAtItsDavoLine) {
+  const Failing cases[] = {
+      {"division by zero in the main body",
+       {{"DIVIDI.r",
+         "PROGRAM DIVIDI\nBEGIN\n  A=10 B=0\n  PRINT(\"prima\")\n  C=A/B PRINT(C)\n"
+         "END PROGRAM\n"}},
+       "prima\n\n[ Runtime error # 11]\n",
+       "DIVIDI.r:5: Errore di esecuzione 11: divisione per zero.\n"
+       "DIVIDI.r:5: Nel file DIVIDI.r, riga 5 (istruzione 6):\n"
+       "DIVIDI.r:5:     C=A/B PRINT(C)\n"
+       "DIVIDI.r:5:     (istruzione 6: C=A/B)\n"},
+      {"subscript out of range inside a procedure",
+       {{"VETT.r",
+         "PROGRAM VETT\nDIM V[5]\nPROCEDURE METTI(I)\n  V[I]=I*2\nEND PROCEDURE\nBEGIN\n"
+         "  FOR K=4 TO 7\n    METTI(K)\n    PRINT(K)\n  END FOR\nEND PROGRAM\n"}},
+       " 4 \n 5 \n\n[ Runtime error # 9]\n",
+       "VETT.r:4: Errore di esecuzione 9: indice fuori dai limiti: un indice di vettore è "
+       "oltre la dimensione dichiarata con DIM (o sotto il primo indice).\n"
+       "VETT.r:4: Nel file VETT.r, riga 4 (istruzione 4):\n"
+       "VETT.r:4:     V[I]=I*2\n"},
+      {"an error on a line from an include file (after a comment line, which is no statement)",
+       {{"RADICI.r",
+         "PROGRAM RADICI\n!$INCLUDE=\"CALCOLI.INC\"\nBEGIN\n  RADICE(4->Y) PRINT(Y)\n"
+         "  RADICE(-1->Y) PRINT(Y)\nEND PROGRAM\n"},
+        {"CALCOLI.INC",
+         "PROCEDURE RADICE(X->R)\r\n  ! una radice\r\n  R=SQR(X)\r\nEND PROCEDURE\r\n"}},
+       " 2 \n\n[ Runtime error # 5]\n",
+       "CALCOLI.INC:3: Errore di esecuzione 5: chiamata di funzione non valida: un argomento "
+       "fuori dal campo ammesso (per esempio SQR o LOG di un numero negativo, una posizione 0 "
+       "in MID$).\n"
+       "CALCOLI.INC:3: Nel file CALCOLI.INC, riga 3 (istruzione 3):\n"
+       "CALCOLI.INC:3:     R=SQR(X)\n"},
+      {"input past the end of a file",
+       {{"LEGGI.r",
+         "PROGRAM LEGGI\nBEGIN\n  OPEN(\"I\",1,\"DATI.TXT\")\n  INPUT(#1,A$) PRINT(A$)\n"
+         "  INPUT(#1,A$) PRINT(A$)\n  CLOSE(1)\nEND PROGRAM\n"},
+        {"DATI.TXT", "uno\r\n"}},
+       "uno\n\n[ Runtime error # 62]\n",
+       "LEGGI.r:5: Errore di esecuzione 62: lettura oltre la fine del file: non ci sono altri "
+       "dati da leggere.\n"
+       "LEGGI.r:5: Nel file LEGGI.r, riga 5 (istruzione 6):\n"
+       "LEGGI.r:5:     INPUT(#1,A$) PRINT(A$)\n"
+       "LEGGI.r:5:     (istruzione 6: INPUT(#1,A$))\n"},
+  };
+  for (const Failing& c : cases) {
+    std::string name;
+    for (const auto& [file, text] : c.files) {
+      write(file, text);
+      if (file.ends_with(".r")) name = file.substr(0, file.size() - 2);
+    }
+    Ran r = compile_and_run(name);
+    EXPECT_EQ(r.status, 0) << c.what;
+    EXPECT_EQ(r.out, c.out) << c.what;
+    EXPECT_EQ(r.err, c.err) << c.what;
+    // Both streams in one place: the explanation comes under the program's own line.
+    Ran both = run({"VEXOR", "--batch", name}, true);
+    EXPECT_EQ(both.out, c.out + c.err) << c.what;
+    // The program itself in the bare interpreter prints just what VEXOR's run printed.
+    write("none.txt", "");
+    Ran bare = run({platform::find_on_path("pcbasic", std::getenv("PATH")), name + ".BAS", "-n",
+                    "-q", "--state=/dev/null", "-i=none.txt", "-o=STDOUT"});
+    std::string bare_out;
+    for (char ch : bare.out)
+      if (ch != '\r') bare_out += ch;
+    EXPECT_EQ(bare_out, c.out) << c.what;
+  }
   expect_no_leftovers();
-}
-
-TEST_F(RuntimeErrors, SubscriptOutOfRangeInsideAProcedure) {
-  write("VETT.r",
-        "PROGRAM VETT\n"
-        "DIM V[5]\n"
-        "PROCEDURE METTI(I)\n"
-        "  V[I]=I*2\n"
-        "END PROCEDURE\n"
-        "BEGIN\n"
-        "  FOR K=4 TO 7\n"
-        "    METTI(K)\n"
-        "    PRINT(K)\n"
-        "  END FOR\n"
-        "END PROGRAM\n");
-  Ran r = compile_and_run("VETT");
-  EXPECT_EQ(r.out, " 4 \n 5 \n\n[ Runtime error # 9]\n");
-  EXPECT_EQ(r.err,
-            "VETT.r:4: Errore di esecuzione 9: indice fuori dai limiti: un indice di vettore "
-            "è oltre la dimensione dichiarata con DIM (o sotto il primo indice).\n"
-            "VETT.r:4: Nel file VETT.r, riga 4 (istruzione 4):\n"
-            "VETT.r:4:     V[I]=I*2\n");
-}
-
-TEST_F(RuntimeErrors, AnErrorOnALineFromAnIncludeFile) {
-  write("CALCOLI.INC", "PROCEDURE RADICE(X->R)\r\n  ! una radice\r\n  R=SQR(X)\r\nEND PROCEDURE\r\n");
-  write("RADICI.r",
-        "PROGRAM RADICI\n"
-        "!$INCLUDE=\"CALCOLI.INC\"\n"
-        "BEGIN\n"
-        "  RADICE(4->Y) PRINT(Y)\n"
-        "  RADICE(-1->Y) PRINT(Y)\n"
-        "END PROGRAM\n");
-  Ran r = compile_and_run("RADICI");
-  EXPECT_EQ(r.out, " 2 \n\n[ Runtime error # 5]\n");
-  EXPECT_EQ(r.err.substr(0, r.err.find('\n') + 1),
-            "CALCOLI.INC:3: Errore di esecuzione 5: chiamata di funzione non valida: un "
-            "argomento fuori dal campo ammesso (per esempio SQR o LOG di un numero negativo, "
-            "una posizione 0 in MID$).\n");
-  EXPECT_NE(r.err.find("CALCOLI.INC:3: Nel file CALCOLI.INC, riga 3 (istruzione 3):\n"
-                       "CALCOLI.INC:3:     R=SQR(X)\n"),
-            std::string::npos)
-      << r.err;
-}
-
-TEST_F(RuntimeErrors, InputPastTheEndOfAFile) {
-  write("DATI.TXT", "uno\r\n");
-  write("LEGGI.r",
-        "PROGRAM LEGGI\n"
-        "BEGIN\n"
-        "  OPEN(\"I\",1,\"DATI.TXT\")\n"
-        "  INPUT(#1,A$) PRINT(A$)\n"
-        "  INPUT(#1,A$) PRINT(A$)\n"
-        "  CLOSE(1)\n"
-        "END PROGRAM\n");
-  Ran r = compile_and_run("LEGGI");
-  EXPECT_EQ(r.out, "uno\n\n[ Runtime error # 62]\n");
-  EXPECT_EQ(r.err,
-            "LEGGI.r:5: Errore di esecuzione 62: lettura oltre la fine del file: non ci sono "
-            "altri dati da leggere.\n"
-            "LEGGI.r:5: Nel file LEGGI.r, riga 5 (istruzione 6):\n"
-            "LEGGI.r:5:     INPUT(#1,A$) PRINT(A$)\n"
-            "LEGGI.r:5:     (istruzione 6: INPUT(#1,A$))\n");
 }
 
 TEST_F(RuntimeErrors, AnExceptionBlockThatHandlesTheErrorIsLeftAlone) {
