@@ -29,11 +29,10 @@ constexpr std::uintmax_t kMaxMapBytes = 8 << 20;
 const char kHandOverName[] = "VEXERR.TXT";
 const char kHandOverDrive[] = "Y:";
 
-// The number at the front of a program line and where its text starts; -1 for none.
-int line_number(const std::string& line, size_t& text_start) {
+// The number at the front of a program line; -1 for none.
+int line_number(const std::string& line) {
   size_t k = 0;
   while (k < line.size() && k < 6 && line[k] >= '0' && line[k] <= '9') ++k;
-  text_start = k;
   int n = -1;
   if (k == 0 || std::from_chars(line.data(), line.data() + k, n).ec != std::errc()) return -1;
   return n;
@@ -130,10 +129,7 @@ std::optional<DavoProgram> recognise_program(const std::string& bas_bytes) {
   p.lines = compiler::physical_lines(bas_bytes);
   while (!p.lines.empty() && p.lines.back().empty()) p.lines.pop_back();
   if (p.lines.size() < 2) return std::nullopt;
-  for (const std::string& line : p.lines) {
-    size_t start = 0;
-    p.numbers.push_back(line_number(line, start));
-  }
+  for (const std::string& line : p.lines) p.numbers.push_back(line_number(line));
   const int last = p.numbers.back();
   if (last < 1 ||
       p.lines.back() != std::to_string(last) + compiler::kRuntimeErrorLine + " " +
