@@ -4,6 +4,7 @@
 // VEXOR does when the line map is missing, damaged or of another version, and when the
 // .BAS is not a DAVO program.
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -224,6 +225,14 @@ TEST_F(RuntimeErrors, AMissingDamagedOrForeignMapShowsTheBasicLine) {
     EXPECT_EQ(r.out, "\n[ Runtime error # 11]\n") << c.what;
     EXPECT_EQ(r.err, where + "CONTO.BAS:5: " + c.note + "\n") << c.what;
   }
+  // A map that is no regular file (here a named pipe that nobody writes) is not opened:
+  // no hang, the run ends as without a map.
+  fs::remove(dir_ / "CONTO.MAP");
+  ASSERT_EQ(::mkfifo((dir_ / "CONTO.MAP").c_str(), 0644), 0);
+  Ran fifo = run({"VEXOR", "--batch", "CONTO", "--timeout=20"});
+  EXPECT_EQ(fifo.status, 0);
+  EXPECT_NE(fifo.err.find("(Manca la mappa delle righe CONTO.MAP"), std::string::npos) << fifo.err;
+  fs::remove(dir_ / "CONTO.MAP");
 
   // A map of another version: the program was compiled again (one more line at the top)
   // and the old map put back, as a copy from elsewhere would. Its line 4 is not the
