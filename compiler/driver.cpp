@@ -19,6 +19,7 @@
 #include "compiler/language.h"
 #include "compiler/layout.h"
 #include "compiler/lexical.h"
+#include "compiler/line_map.h"
 #include "compiler/other_statements.h"
 #include "compiler/output.h"
 #include "compiler/splitter.h"
@@ -237,7 +238,8 @@ struct Driver {
       for (const std::string& input : read_names)
         if (files.same_file(input, name))
           throw OpenFailure(platform::err::kPathFileAccessError, name);
-      write_program(s, files, name);
+      const std::string bas_text = write_program(s, files, name);
+      if (request.write_line_map) write_line_map(s, files, name, bas_text);
       clean_summary(s);
       out.kind = CompileOutcome::Written;
       out.bas_name = name;
@@ -323,7 +325,9 @@ CompileOutcome run_compile(const CompileRequest& request) {
     out.fatal_number = platform::err::kBadFileNumber;
     return out;
   }
-  Driver d{request, *request.files, s};
+  CompileRequest tracked = request;
+  tracked.track_origins = request.track_origins || request.write_line_map;
+  Driver d{tracked, *request.files, s};
   return d.run();
 }
 

@@ -25,6 +25,8 @@ struct CompileRequest {
   // Keep, for every statement, the file, line and column it came from, so that the host's
   // located() hook can name them (davoc --locate).
   bool track_origins = false;
+  // Write the line map (line_map.h) beside the .BAS; it needs the origins, so they are kept.
+  bool write_line_map = true;
 };
 
 struct CompileOutcome {

@@ -39,18 +39,7 @@ struct Expansion {
       names->push_back(name);
     }
     int line_number = 0;
-    size_t pos = 0;
-    do {
-      size_t end = pos;
-      while (end < data.size() && data[end] != '\r' && data[end] != '\n') ++end;
-      std::string line = data.substr(pos, end - pos);
-      pos = end;
-      if (pos < data.size() && data[pos] == '\r') {
-        ++pos;
-        if (pos < data.size() && data[pos] == '\n') ++pos;
-      } else if (pos < data.size() && data[pos] == '\n') {
-        ++pos;
-      }
+    for (const std::string& line : physical_lines(data)) {
       ++line_number;
       if (depth < kDeepest && line.compare(0, kIncludePrefixLength, kIncludePrefix) == 0) {
         // !$INCLUDE="name": the text from the 12th character to the one before the last.
@@ -63,11 +52,29 @@ struct Expansion {
         text += "\r\n";
         sink(line, {file_index, line_number});
       }
-    } while (pos < data.size());
+    }
   }
 };
 
 }  // namespace
+
+std::vector<std::string> physical_lines(const std::string& data) {
+  std::vector<std::string> lines;
+  size_t pos = 0;
+  while (pos < data.size()) {
+    size_t end = pos;
+    while (end < data.size() && data[end] != '\r' && data[end] != '\n') ++end;
+    lines.push_back(data.substr(pos, end - pos));
+    pos = end;
+    if (pos < data.size() && data[pos] == '\r') {
+      ++pos;
+      if (pos < data.size() && data[pos] == '\n') ++pos;
+    } else if (pos < data.size() && data[pos] == '\n') {
+      ++pos;
+    }
+  }
+  return lines;
+}
 
 void expand_includes(CompilerState& s, platform::Files& files, const std::string& temp_name,
                      const LineSink& sink, std::vector<std::string>* file_names) {

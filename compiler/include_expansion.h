@@ -35,6 +35,10 @@ struct LineOrigin {
 // statement limit long before it is complete.
 using LineSink = std::function<void(const std::string& line, LineOrigin origin)>;
 
+// The lines of a file's text as the expansion reads them: CR LF, LF or CR end a line, and
+// a last line without its end counts too.
+std::vector<std::string> physical_lines(const std::string& data);
+
 // Writes the expanded source into `temp_name` and hands every line to `sink`. When
 // `file_names` is given it receives the names that the origins' file indexes point into.
 void expand_includes(CompilerState& s, platform::Files& files, const std::string& temp_name,

@@ -114,8 +114,8 @@ std::string output_name(const std::string& source_name) {
 
 std::string assemble_program(CompilerState& s) {
   if (s.n + 1 > kMaxStatements) fatal_runtime(9);
-  s.src[0] = "CLEAR ,,2048:ON ERROR GOTO" + str_number(s.n + 1);
-  s.src[s.n + 1] = "PRINT:PRINT\"[ Runtime error #\"STR$(ERR)\"]\":GOTO" + str_number(s.n);
+  s.src[0] = kHeaderLine + str_number(s.n + 1);
+  s.src[s.n + 1] = kRuntimeErrorLine + str_number(s.n);
   const std::vector<bool> written = emit_filter(s);
   std::string text;
   size_t size = 0;
@@ -130,8 +130,10 @@ std::string assemble_program(CompilerState& s) {
   return text;
 }
 
-void write_program(CompilerState& s, platform::Files& files, const std::string& name) {
-  files.write_all(name, assemble_program(s), platform::Encoding::Cp437);
+std::string write_program(CompilerState& s, platform::Files& files, const std::string& name) {
+  std::string text = assemble_program(s);
+  files.write_all(name, text, platform::Encoding::Cp437);
+  return text;
 }
 
 }  // namespace compiler

@@ -24,12 +24,18 @@ void clean_summary(CompilerState& s);
 // PROCEDURE, as they really stand in the program) of procedures that are never called.
 std::vector<bool> emit_filter(const CompilerState& s);
 
+// The texts of line 0 and line n+1 before their line numbers (" n+1" and " n" follow):
+// VEXOR knows a DAVO program by them.
+inline constexpr char kHeaderLine[] = "CLEAR ,,2048:ON ERROR GOTO";
+inline constexpr char kRuntimeErrorLine[] = "PRINT:PRINT\"[ Runtime error #\"STR$(ERR)\"]\":GOTO";
+
 // DEMO.r -> DEMO.BAS
 std::string output_name(const std::string& source_name);
 
 // The text of the BASIC program (code page 437, lines ended by CR LF). Sets entries 0 and
 // n+1; a program of 2500 statements leaves no room for line n+1 (fatal 9).
 std::string assemble_program(CompilerState& s);
-void write_program(CompilerState& s, platform::Files& files, const std::string& name);
+// Writes the program and gives back the text written.
+std::string write_program(CompilerState& s, platform::Files& files, const std::string& name);
 
 }  // namespace compiler

@@ -113,11 +113,12 @@ TEST_F(Davoc, OutputNameAndNoTemporaryLeftBehind) {
   write("A.r", "PROGRAM X\nBEGIN\nEND PROGRAM\n");
   EXPECT_EQ(run("-o OUT.BAS A.r"), 0);
   EXPECT_TRUE(std::filesystem::exists(dir_ / "OUT.BAS"));
+  EXPECT_TRUE(std::filesystem::exists(dir_ / "OUT.MAP"));  // its line map, beside it
   EXPECT_FALSE(std::filesystem::exists(dir_ / "A.BAS"));
   EXPECT_FALSE(std::filesystem::exists(dir_ / "temp.tmp"));
   int files = 0;
   for (auto& e : std::filesystem::directory_iterator(dir_)) (void)e, ++files;
-  EXPECT_EQ(files, 4);  // A.r, OUT.BAS, out.txt, err.txt
+  EXPECT_EQ(files, 5);  // A.r, OUT.BAS, OUT.MAP, out.txt, err.txt
 }
 
 // The private folder goes where $TMPDIR says and is removed there; a $TMPDIR that does not

@@ -35,7 +35,7 @@ const std::map<std::string, std::set<std::string>> kAllowed = {
     {"help", {"common", "screenlib", "platform"}},
     {"config", {"common", "screenlib", "platform"}},
     {"config/pictures", {"config", "common", "screenlib", "platform"}},
-    {"vexor", {"platform"}},
+    {"vexor", {"compiler", "platform"}},
     {"shell", {"common", "screenlib", "platform"}},
     {"programs",
      {"shell", "compiler", "compiler/interactive", "loe", "listings", "help", "config", "vexor",

@@ -23,6 +23,7 @@
 #include "platform/process.h"
 #include "platform/stdio_terminal.h"
 #include "platform/text.h"
+#include "vexor/runtime_error.h"
 
 namespace vexor {
 namespace fs = std::filesystem;
@@ -188,10 +189,13 @@ int run_terminal(const Options& o) {
     wait_for_enter();
     return kExitNoInterpreter;
   }
+  const PrivateFolder folder;
+  const ErrorCapture capture(program, o.max_files == 0 ? fs::path() : folder.path());
   std::vector<std::string> argv = cmd;
-  argv.push_back(program_argument(program));
+  argv.push_back(capture.program_argument(program_argument(program)));
   argv.insert(argv.end(), {"-t", "--border=0"});
   for (auto& s : interpreter_options(o)) argv.push_back(s);
+  for (auto& s : capture.interpreter_options()) argv.push_back(s);
   const char* w = std::getenv("DAVO_VEXOR_WAIT");
   bool wait = o.wait;
   if (w && *w) wait = std::strcmp(w, "0") != 0;
@@ -206,10 +210,17 @@ int run_terminal(const Options& o) {
                  std::strerror(status.start_error));
     return kExitNoInterpreter;
   }
+  if (auto error = capture.result()) {
+    // The interpreter has left the screen: the explanation comes on the terminal after it.
+    std::fputs(("\n" + explanation_text(*error, false)).c_str(), stdout);
+    std::fflush(stdout);
+    if (wait) wait_for_enter();
+  }
   return status.value();
 }
 
-int run_batch(const Options& o, const std::string& input, std::string& output) {
+int run_batch(const Options& o, const std::string& input, std::string& output,
+              std::string* explanation) {
   std::error_code ec;
   fs::path program = find_program(fs::current_path(ec), o.name);
   if (program.empty()) {
@@ -254,11 +265,13 @@ int run_batch(const Options& o, const std::string& input, std::string& output) {
       keys.clear();
     }
   }
+  const ErrorCapture capture(program, o.max_files == 0 ? fs::path() : work);
   std::vector<std::string> argv = cmd;
-  argv.push_back(program_argument(program));
+  argv.push_back(capture.program_argument(program_argument(program)));
   argv.insert(argv.end(), {"-n", "-o=STDOUT", "-i=" + input_file.string()});
   if (!keys.empty()) argv.push_back("-k=" + keys);
   for (auto& s : interpreter_options(o)) argv.push_back(s);
+  for (auto& s : capture.interpreter_options()) argv.push_back(s);
   platform::ProcessSpec spec;
   spec.argv = argv;
   spec.env_set = {"XDG_CONFIG_HOME=" + (work / "config").string(),
@@ -313,6 +326,12 @@ int run_batch(const Options& o, const std::string& input, std::string& output) {
     std::fprintf(stderr, "VEXOR: %s stopped after %g s\n", o.name.c_str(), o.timeout);
     return kExitTimeout;
   }
+  if (auto error = capture.result()) {
+    if (explanation != nullptr)
+      *explanation += explanation_text(*error, true);
+    else
+      std::fputs(explanation_text(*error, true).c_str(), stderr);
+  }
   return status.value();
 }
 
@@ -333,10 +352,12 @@ int vexor_main(int argc, char** argv) {
   if (o.batch) {
     std::ostringstream in;
     in << std::cin.rdbuf();
-    std::string out;
-    int rc = run_batch(o, in.str(), out);
+    std::string out, explanation;
+    int rc = run_batch(o, in.str(), out, &explanation);
     std::fwrite(out.data(), 1, out.size(), stdout);
     std::fflush(stdout);
+    // After the program's output, under its "[ Runtime error # n]" when both go to one place.
+    std::fputs(explanation.c_str(), stderr);
     return rc;
   }
   if (!platform::stdio_is_terminal()) {

@@ -18,6 +18,10 @@
 //       CR LF line ends turned into LF. The interpreter's settings folders point to a
 //       temporary folder that is removed afterwards. Default timeout: 60 s (0 = none);
 //       at the end of it the run is killed and the status is 124.
+//   A program the compiler wrote that stops on its run-time error line gets, after its own
+//   "[ Runtime error # n]", what the error means and the DAVO file, line and statement
+//   (from NAME.MAP), in Italian: at the terminal after the interpreter's screen, in batch
+//   mode on standard error with "FILE:LINE: " before each line (vexor/runtime_error.h).
 //   Exit status: the interpreter's (0 when the program ran; it also exits 0 after a BASIC
 //   error, whose message is in the output), 1 program not found, 2 bad options,
 //   124 timeout, 127 interpreter not installed.
@@ -70,7 +74,9 @@ std::vector<std::string> interpreter_command();
 // Runs at the terminal (the interpreter owns it meanwhile). Messages go to stderr.
 int run_terminal(const Options& o);
 // Runs without a terminal: `input` is what is typed, the output is appended to `output`.
-int run_batch(const Options& o, const std::string& input, std::string& output);
+// A run-time error's explanation goes to `explanation` when given, else to stderr.
+int run_batch(const Options& o, const std::string& input, std::string& output,
+              std::string* explanation = nullptr);
 
 // The whole program: argv as main() gets it.
 int vexor_main(int argc, char** argv);

@@ -39,6 +39,8 @@ const char kUsage[] =
 
 class StdioHost : public compiler::CompileHost {
  public:
+  // The origins are kept for the line map too: the located lines only with --locate.
+  explicit StdioHost(bool locate) : locate_(locate) {}
   void report_line(const std::string& line) override {
     out_ += platform::cp437_to_utf8(line);
     out_ += '\n';
@@ -52,6 +54,7 @@ class StdioHost : public compiler::CompileHost {
   bool shows_progress() const override { return false; }
   void located(const std::string& file, int line, int column,
                const std::string& message) override {
+    if (!locate_) return;
     out_ += platform::cp437_to_utf8(file) + ":" + std::to_string(line) + ":" +
             std::to_string(column) + ": " + platform::cp437_to_utf8(message) + "\n";
   }
@@ -63,6 +66,7 @@ class StdioHost : public compiler::CompileHost {
   ~StdioHost() override { flush(); }
 
  private:
+  bool locate_;
   std::string out_;
 };
 
@@ -158,7 +162,7 @@ int run(int argc, char** argv) {
     remove_private();
     return kExitFatal;
   }
-  StdioHost host;
+  StdioHost host(locate);
   request.host = &host;
   compiler::CompileOutcome out = compiler::run_compile(request);
   host.flush();

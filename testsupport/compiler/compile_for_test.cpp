@@ -61,6 +61,12 @@ TestCompile compile_for_test(const std::string& source,
     text << in.rdbuf();
     result.basic = text.str();
   }
+  if (std::filesystem::exists(dir / "PROG.MAP")) {
+    std::ifstream in(dir / "PROG.MAP", std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    result.line_map = text.str();
+  }
   std::error_code ec;
   std::filesystem::remove_all(dir, ec);
   return result;

@@ -15,6 +15,7 @@ struct TestCompile {
   std::string report;  // the report channel's lines, each ended by "\n"
   std::string screen;  // the screen notices, line ends as "\n"
   std::string basic;   // the .BAS file as written (code page 437, CR LF), empty if none
+  std::string line_map;  // PROG.MAP as written (UTF-8 on disk), empty if none
 };
 
 // `source` is the text of PROG.r (lines separated by "\n"); `files` are further files of the
