@@ -24,6 +24,7 @@
 
 #include "platform/cp437.h"
 #include "platform/key_decoder.h"
+#include "platform/signal_cleanup.h"
 
 namespace platform {
 namespace {
@@ -38,6 +39,7 @@ char g_restore[512];
 size_t g_restore_len = 0;
 struct termios g_saved_termios;
 volatile sig_atomic_t g_active = 0;
+volatile sig_atomic_t g_set_up = 0;  // a console exists (g_active: and has the terminal)
 volatile sig_atomic_t g_resized = 0;
 
 void write_all_fd(int fd, const char* s, size_t n) {
@@ -60,10 +62,14 @@ void restore_terminal_raw() {
 const int kFatalSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL};
 
 void on_fatal_signal(int sig) {
+  // A child that had the terminal is ended first; it leaves the terminal's modes and
+  // screen as it pleased, so they are restored even while the console is suspended.
+  if (end_children_on_signal(sig) && g_set_up) g_active = 1;
   restore_terminal_raw();
+  remove_scratch_on_signal();
   // SA_RESETHAND put the default action back: raise it again, so the process ends as the
   // signal says (a core for a crash, the usual status for the others).
-  raise(sig);
+  end_by_signal(sig);
 }
 
 void on_winch(int) { g_resized = 1; }
@@ -374,6 +380,7 @@ TerminalConsole::TerminalConsole() : impl_(std::make_unique<Impl>()) {
   std::memcpy(g_restore, restore.data(), restore.size());
   g_restore_len = restore.size();
   g_active = 1;
+  g_set_up = 1;
   install_handlers();
   static bool at_exit_set = false;
   if (!at_exit_set) {
@@ -395,6 +402,7 @@ TerminalConsole::~TerminalConsole() {
   }
   if (!impl_->suspended) endwin();
   g_active = 0;
+  g_set_up = 0;
   remove_handlers();
   delscreen(impl_->term);
 }
