@@ -9,6 +9,7 @@
 #include "compiler/driver.h"
 #include "compiler/language.h"
 #include "platform/basic_error.h"
+#include "platform/signal_cleanup.h"
 #include "screenlib/waits.h"
 
 namespace compil {
@@ -118,6 +119,8 @@ void run_compil(platform::Platform& p) {
   request.messages = env.messages;
   request.language = &language;
   request.host = &host;
+  // The expanded source does not outlive a DAVO21 that a signal ends mid-compile.
+  const platform::ScratchOnSignal temp(p.files->resolve(request.temp_name));
   compiler::CompileOutcome out = compiler::run_compile(request);
   if (out.kind != compiler::CompileOutcome::Fatal) {
     try {

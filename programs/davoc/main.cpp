@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "platform/cp437.h"
 #include "platform/files.h"
 #include "platform/installation.h"
+#include "platform/signal_cleanup.h"
 
 namespace {
 
@@ -144,6 +146,11 @@ int run(int argc, char** argv) {
   const std::filesystem::path folder = private_folder();
   request.temp_name = folder.empty() ? ".davoc-" + std::to_string(::getpid()) + ".tmp"
                                      : (folder / "temp.tmp").string();
+  // A signal (Ctrl-C, the editor that started the compile closing) removes them too.
+  platform::install_signal_cleanup();
+  const platform::ScratchOnSignal temp_on_signal(files.resolve(request.temp_name));
+  std::optional<platform::ScratchOnSignal> folder_on_signal;
+  if (!folder.empty()) folder_on_signal.emplace(folder, platform::ScratchOnSignal::Kind::Folder);
   auto remove_private = [&] {
     std::filesystem::remove(files.resolve(request.temp_name), ec);
     if (!folder.empty()) std::filesystem::remove_all(folder, ec);
