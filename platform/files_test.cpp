@@ -248,9 +248,14 @@ TEST_F(FilesTest, ScreenDeviceEndsLinesAtCrAndLf) {
 TEST_F(FilesTest, PrinterDevice) {
   files_->set_print_command("");
   EXPECT_EQ(code_of([&] { files_->open(3, "LPT1:", OpenMode::Output); }), 25);
+  // The command line is the shell's: one that names no program fails as the shell ends,
+  // at the latest when the channel closes.
   EXPECT_EQ(code_of([&] { files_->set_print_command("no-such-printer-cmd");
-                          files_->open(3, "LPT2:", OpenMode::Output); }), 25);
-  // A print command that takes the text: tee into a file (an argument vector, no shell).
+                          files_->open(3, "LPT2:", OpenMode::Output);
+                          files_->print_line(3, "x");
+                          files_->close(3); }), 25);
+  EXPECT_FALSE(files_->is_open(3));
+  // A print command that takes the text: tee into a file.
   files_->set_print_command("tee printed.txt");  // runs in the Files folder
   files_->open(3, "lpt1:", OpenMode::Output);
   files_->print_line(3, "riga \x85");

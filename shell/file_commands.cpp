@@ -13,6 +13,7 @@ constexpr int kPollEvery = 80;  // bytes without a line end between two Esc poll
 constexpr int kPrinterPollLines = 16;
 const char* const kMore = "----- More ------";
 const char* const kPrjFile = "davo.prj";
+const std::string kEscKey(1, platform::key::kEsc);
 }  // namespace
 
 void work_command(platform::Platform& p, common::Environment& env, const std::string& name) {
@@ -64,6 +65,7 @@ void copy_command(platform::Platform& p, common::Environment& env, const std::st
   f.open(kOut, device, platform::OpenMode::Output);
   const bool to_screen = device == kScreenDevice;
   int since_poll = 0, lines = 0;
+  bool stopped = false;
   while (!f.eof(kIn)) {
     const std::string c = f.input_bytes(kIn, 1);
     f.print(kOut, c);
@@ -75,13 +77,24 @@ void copy_command(platform::Platform& p, common::Environment& env, const std::st
       since_poll = 0;
       poll = true;
     }
-    if (poll && p.inkey() == std::string(1, platform::key::kEsc)) break;
+    if (poll && p.inkey() == kEscKey) {
+      stopped = true;
+      break;
+    }
     if (to_screen && p.screen.cursor_row() == kPagerRow) {
       p.screen.locate(p.screen.lines(), 1);
       p.screen.print(kMore);
       (void)p.wait_key();
       p.screen.cls();
     }
+  }
+  // A print command takes the text at its own pace: wait for it with Esc still heard, so
+  // that one that does not read cannot hang the shell. Esc abandons the print as it stops
+  // the copy to a file: what the command has taken stays taken, and it is ended.
+  if (!to_screen) {
+    if (!stopped) f.end_output(kOut);
+    while (!stopped && f.busy(kOut)) stopped = p.inkey() == kEscKey;
+    if (stopped) f.abandon(kOut);
   }
   f.close(kOut);
   f.close(kIn);
