@@ -11,6 +11,8 @@ constexpr int kPollEvery = 80;  // bytes without a line end between two Esc poll
 // The console's poll waits a little when no key is pending: to a printer, whose output
 // does not pause, the poll comes every few lines only.
 constexpr int kPrinterPollLines = 16;
+// While the print command works through its text, Esc is polled this often.
+constexpr int kPrinterWaitMs = 50;
 const char* const kMore = "----- More ------";
 const char* const kPrjFile = "davo.prj";
 const std::string kEscKey(1, platform::key::kEsc);
@@ -93,7 +95,7 @@ void copy_command(platform::Platform& p, common::Environment& env, const std::st
   // the copy to a file: what the command has taken stays taken, and it is ended.
   if (!to_screen) {
     if (!stopped) f.end_output(kOut);
-    while (!stopped && f.busy(kOut)) stopped = p.inkey() == kEscKey;
+    while (!stopped && f.busy(kOut, kPrinterWaitMs)) stopped = p.inkey() == kEscKey;
     if (stopped) f.abandon(kOut);
   }
   f.close(kOut);
