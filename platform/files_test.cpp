@@ -269,6 +269,26 @@ TEST_F(FilesTest, PrinterDevice) {
   EXPECT_EQ(code_of([&] { files_->close(3); }), 25);
 }
 
+// DAVO_PRINTER is a command line for the shell: redirections, pipes and appends work, and
+// the text arrives on its standard input.
+TEST_F(FilesTest, ThePrintCommandIsAShellCommandLine) {
+  const struct { const char* command; const char* file; const char* printed; } cases[] = {
+      {"cat >> out.txt", "out.txt", "riga 1\nriga 1\n"},  // run twice: appended
+      {"tr a-z A-Z > up.txt", "up.txt", "RIGA 1\n"},
+      {"sed s/riga/RIGA/ | cat > piped.txt", "piped.txt", "RIGA 1\n"},
+      {"X='a b'; test \"$X\" = 'a b' && cat > quoted.txt", "quoted.txt", "riga 1\n"},
+  };
+  for (const auto& c : cases) {
+    files_->set_print_command(c.command);
+    for (int run = 0; run < (std::string(c.file) == "out.txt" ? 2 : 1); ++run) {
+      files_->open(3, "LPT1:", OpenMode::Output);
+      files_->print_line(3, "riga 1");
+      files_->close(3);
+    }
+    EXPECT_EQ(read(c.file), c.printed) << c.command;
+  }
+}
+
 TEST_F(FilesTest, ChannelGuardClosesOnEveryWayOut) {
   write("two.txt", "one\r\ntwo\r\n");
   // An error half-way through the reading: the channel does not stay open.
