@@ -20,6 +20,13 @@
 
 extern char** environ;
 
+// posix_spawn's action that makes the child's group the terminal's foreground group.
+#if defined(__GLIBC__) && (__GLIBC__ > 2 || (__GLIBC__ == 2 && __GLIBC_MINOR__ >= 35))
+#define DAVO_SPAWN_SETS_TERMINAL 1
+#else
+#define DAVO_SPAWN_SETS_TERMINAL 0
+#endif
+
 namespace platform {
 namespace fs = std::filesystem;
 
@@ -169,8 +176,11 @@ int Process::start(const ProcessSpec& spec) {
   posix_spawn_file_actions_t fa;
   posix_spawn_file_actions_init(&fa);
   // In the child, before it runs: its new group becomes the terminal's foreground group,
-  // so that it never reads the terminal from the background.
+  // so that it never reads the terminal from the background. A C library without that
+  // action: the parent hands the terminal over just after the start (below).
+#if DAVO_SPAWN_SETS_TERMINAL
   if (take_terminal) posix_spawn_file_actions_addtcsetpgrp_np(&fa, STDIN_FILENO);
+#endif
   if (!spec.cwd.empty()) posix_spawn_file_actions_addchdir_np(&fa, spec.cwd.c_str());
   redirect(fa, spec.stdin_fd, 0);
   redirect(fa, spec.stdout_fd, 1);
@@ -204,6 +214,12 @@ int Process::start(const ProcessSpec& spec) {
   has_terminal_ = take_terminal;
   cleanup_slot_ = register_child(pid, own_group);
   set_child_has_terminal(cleanup_slot_, take_terminal);
+#if !DAVO_SPAWN_SETS_TERMINAL
+  if (take_terminal) {
+    give_terminal_to(pid);
+    ::kill(-pid, SIGCONT);  // it may have read the terminal before, and been stopped
+  }
+#endif
   return 0;
 }
 
@@ -228,7 +244,9 @@ ExitStatus Process::wait() {
       return lost;
     }
     if (WIFSTOPPED(status)) {
-      stop_as_the_child_did();
+      // Stopped for reading or setting the terminal from the background (it had no
+      // terminal yet): only continued. Stopped by the user: this process stops as well.
+      if (WSTOPSIG(status) != SIGTTIN && WSTOPSIG(status) != SIGTTOU) stop_as_the_child_did();
       give_terminal_to(pid_);
       ::kill(-pid_, SIGCONT);
       continue;
