@@ -99,17 +99,6 @@ bool terminal_is_ours() {
   return fg > 0 && fg == getpgrp();
 }
 
-// Makes `group` the terminal's foreground group. From a background group tcsetpgrp would
-// stop this process with SIGTTOU, unless SIGTTOU is blocked.
-void give_terminal_to(pid_t group) {
-  sigset_t ttou, old;
-  sigemptyset(&ttou);
-  sigaddset(&ttou, SIGTTOU);
-  sigprocmask(SIG_BLOCK, &ttou, &old);
-  tcsetpgrp(STDIN_FILENO, group);
-  sigprocmask(SIG_SETMASK, &old, nullptr);
-}
-
 // The child with the terminal stopped itself: stop this process too, so that the shell
 // that started it gets the terminal back as it did when both shared a group. A process
 // group without a job-control shell above it (orphaned) is not stopped by SIGTSTP: then
@@ -128,24 +117,6 @@ void stop_as_the_child_did() {
   sigprocmask(SIG_SETMASK, &mask, nullptr);
   sigaction(SIGTSTP, &old, nullptr);
 }
-
-// The termination signals held back while a child is started and entered in the table of
-// children that a signal ends, so that none can come in between.
-class StartGuard {
- public:
-  StartGuard() {
-    sigset_t s;
-    sigemptyset(&s);
-    for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) sigaddset(&s, sig);
-    sigprocmask(SIG_BLOCK, &s, &old_);
-  }
-  ~StartGuard() { sigprocmask(SIG_SETMASK, &old_, nullptr); }
-  StartGuard(const StartGuard&) = delete;
-  StartGuard& operator=(const StartGuard&) = delete;
-
- private:
-  sigset_t old_;
-};
 
 }  // namespace
 
@@ -203,7 +174,7 @@ int Process::start(const ProcessSpec& spec) {
   }
   posix_spawnattr_setflags(&attr, flags);
 
-  StartGuard guard;
+  TerminationSignalsHeld held;  // no handler between the start and the entry in the table
   pid_t pid = -1;
   int rc = posix_spawn(&pid, path.c_str(), &fa, &attr, argv.data(), envp.data());
   posix_spawn_file_actions_destroy(&fa);

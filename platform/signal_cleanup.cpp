@@ -40,23 +40,6 @@ ScratchSlot g_scratch[kMaxScratch];
 
 const int kTerminationSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 
-// The termination signals held back while a table changes.
-class TablesLocked {
- public:
-  TablesLocked() {
-    sigset_t s;
-    sigemptyset(&s);
-    for (int sig : kTerminationSignals) sigaddset(&s, sig);
-    sigprocmask(SIG_BLOCK, &s, &old_);
-  }
-  ~TablesLocked() { sigprocmask(SIG_SETMASK, &old_, nullptr); }
-  TablesLocked(const TablesLocked&) = delete;
-  TablesLocked& operator=(const TablesLocked&) = delete;
-
- private:
-  sigset_t old_;
-};
-
 long now_ms() {
   struct timespec t {};
   clock_gettime(CLOCK_MONOTONIC, &t);
@@ -69,17 +52,6 @@ bool crash_signal(int sig) {
   return sig == SIGSEGV || sig == SIGABRT || sig == SIGBUS || sig == SIGFPE || sig == SIGILL;
 }
 
-// Gives the terminal back to this process's group. From a background group tcsetpgrp
-// would stop the process with SIGTTOU, unless SIGTTOU is blocked.
-void take_terminal_back() {
-  sigset_t ttou, old;
-  sigemptyset(&ttou);
-  sigaddset(&ttou, SIGTTOU);
-  sigprocmask(SIG_BLOCK, &ttou, &old);
-  tcsetpgrp(STDIN_FILENO, getpgrp());
-  sigprocmask(SIG_SETMASK, &old, nullptr);
-}
-
 void on_termination(int sig) {
   end_children_on_signal(sig);
   remove_scratch_on_signal();
@@ -88,11 +60,29 @@ void on_termination(int sig) {
 
 }  // namespace
 
+TerminationSignalsHeld::TerminationSignalsHeld() {
+  sigset_t s;
+  sigemptyset(&s);
+  for (int sig : kTerminationSignals) sigaddset(&s, sig);
+  sigprocmask(SIG_BLOCK, &s, &old_);
+}
+
+TerminationSignalsHeld::~TerminationSignalsHeld() { sigprocmask(SIG_SETMASK, &old_, nullptr); }
+
+void give_terminal_to(pid_t group) {
+  sigset_t ttou, old;
+  sigemptyset(&ttou);
+  sigaddset(&ttou, SIGTTOU);
+  sigprocmask(SIG_BLOCK, &ttou, &old);
+  tcsetpgrp(STDIN_FILENO, group);
+  sigprocmask(SIG_SETMASK, &old, nullptr);
+}
+
 ScratchOnSignal::ScratchOnSignal(const std::filesystem::path& path, Kind kind) {
   std::error_code ec;
   const std::string p = std::filesystem::absolute(path, ec).string();
   if (ec || p.size() >= PATH_MAX) return;
-  TablesLocked locked;
+  TerminationSignalsHeld held;
   for (int i = 0; i < kMaxScratch; ++i) {
     if (g_scratch[i].used) continue;
     std::memcpy(g_scratch[i].path, p.c_str(), p.size() + 1);
@@ -105,12 +95,12 @@ ScratchOnSignal::ScratchOnSignal(const std::filesystem::path& path, Kind kind) {
 
 ScratchOnSignal::~ScratchOnSignal() {
   if (slot_ < 0) return;
-  TablesLocked locked;
+  TerminationSignalsHeld held;
   g_scratch[slot_].used = 0;
 }
 
 int register_child(pid_t pid, bool own_group) {
-  TablesLocked locked;
+  TerminationSignalsHeld held;
   for (int i = 0; i < kMaxChildren; ++i) {
     if (g_children[i].pid != 0) continue;
     g_children[i].own_group = own_group;
@@ -123,13 +113,13 @@ int register_child(pid_t pid, bool own_group) {
 
 void set_child_has_terminal(int slot, bool has_terminal) {
   if (slot < 0 || slot >= kMaxChildren) return;
-  TablesLocked locked;
+  TerminationSignalsHeld held;
   g_children[slot].has_terminal = has_terminal;
 }
 
 void unregister_child(int slot) {
   if (slot < 0 || slot >= kMaxChildren) return;
-  TablesLocked locked;
+  TerminationSignalsHeld held;
   g_children[slot].pid = 0;
 }
 
@@ -176,7 +166,7 @@ bool end_children_on_signal(int sig) {
     }
   }
   for (auto& c : g_children) c.pid = 0;
-  if (terminal) take_terminal_back();
+  if (terminal) give_terminal_to(getpgrp());
   return terminal;
 }
 

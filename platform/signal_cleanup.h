@@ -2,6 +2,7 @@
 // own, so that the signal reaches whatever they started) and its scratch files. The signal
 // handlers (the terminal's, or install_signal_cleanup's) call the two *_on_signal functions.
 #pragma once
+#include <signal.h>
 #include <sys/types.h>
 
 #include <filesystem>
@@ -46,6 +47,24 @@ void remove_scratch_on_signal();
 // back) and lets the termination signals through again, so that the process ends as the
 // signal says. end_children_on_signal holds them back until then.
 void end_by_signal(int sig);
+
+// The termination signals (INT, TERM, HUP, QUIT) held back for the life of the object: the
+// tables change, or a child is started and entered in them, with no handler in between.
+class TerminationSignalsHeld {
+ public:
+  TerminationSignalsHeld();
+  ~TerminationSignalsHeld();
+  TerminationSignalsHeld(const TerminationSignalsHeld&) = delete;
+  TerminationSignalsHeld& operator=(const TerminationSignalsHeld&) = delete;
+
+ private:
+  sigset_t old_;
+};
+
+// Makes `group` the foreground group of the terminal on standard input (async-signal-
+// safe). SIGTTOU is blocked meanwhile: from a background group, tcsetpgrp would stop the
+// process.
+void give_terminal_to(pid_t group);
 
 // For a program without a terminal of its own (davoc): on SIGINT, SIGTERM, SIGHUP and
 // SIGQUIT, end the children and remove the scratch files, then end as the signal says.
