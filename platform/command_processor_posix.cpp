@@ -179,9 +179,13 @@ int PosixCommandProcessor::spawn(const Command& c) {
   if (c.sibling) {
     const char* tmp = std::getenv("TMPDIR");
     std::string tmpl = std::string(tmp && *tmp ? tmp : "/tmp") + "/davo-screen-XXXXXX";
-    int fd = mkstemp(tmpl.data());
+    int fd = -1;
+    {
+      const TerminationSignalsHeld held;  // none between the image's making and its entry
+      fd = mkstemp(tmpl.data());
+      if (fd >= 0) image_on_signal.emplace(tmpl);
+    }
     if (fd >= 0) {
-      image_on_signal.emplace(tmpl);
       std::string img = p_.screen.save_image();
       bool ok = ::write(fd, img.data(), img.size()) == ssize_t(img.size());
       ::close(fd);
