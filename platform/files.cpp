@@ -57,7 +57,6 @@ void check_name(const std::string& name) {
     throw BasicError(err::kBadFileName);
 }
 
-
 std::string read_file_bytes(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) throw BasicError(err::kPathFileAccessError);
