@@ -1,6 +1,6 @@
 // DAVO21 in a real terminal (tmux), ended by a signal (TERM, HUP, INT sent to it) while a
 // child runs: the help viewer, VEXOR with the interpreter waiting for input, a print
-// command that never reads. Afterwards no process that DAVO21 started is left, the
+// command that never reads, the interactive shell of "dos". Afterwards no process that DAVO21 started is left, the
 // terminal is back in its normal screen with the mouse off and echo on, and no scratch
 // file of DAVO21's or the viewer's is left (the screen images, the hand-over image in the
 // temporary folder), nor the expanded source of a compile that a signal cut short.
@@ -89,7 +89,8 @@ TEST_F(SignalTerminalTest, KilledWhileAChildRunsLeavesNoChildNoScratchAndTheTerm
   struct Case {
     const char* child;
     int signal;
-  } cases[] = {{"help", SIGTERM}, {"vexor", SIGHUP}, {"print", SIGINT}, {"help", SIGHUP}};
+  } cases[] = {{"help", SIGTERM}, {"vexor", SIGHUP}, {"print", SIGINT}, {"help", SIGHUP},
+               {"dos", SIGTERM}};  // an interactive shell ignores TERM: KILLed after the grace
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.child) + " " + strsignal(c.signal));
     if (std::string(c.child) == "vexor" && !pcbasic) {
@@ -112,6 +113,15 @@ TEST_F(SignalTerminalTest, KilledWhileAChildRunsLeavesNoChildNoScratchAndTheTerm
       t->text("attesa");
       t->keys("Enter");
       ASSERT_TRUE(t->wait_for("PRONTO", 30)) << t->screen();
+    } else if (std::string(c.child) == "dos") {
+      t->keys("Right");
+      t->keys("Right");
+      ASSERT_TRUE(t->wait_for("DOS")) << t->screen();
+      t->keys("Down Down Enter");
+      ASSERT_TRUE(t->wait_gone("Sistema")) << t->screen();
+      t->text("echo SHELL-$((6*7))");  // the shell's answer, not the terminal's echo
+      t->keys("Enter");
+      ASSERT_TRUE(t->wait_for("SHELL-42")) << t->screen();
     } else {
       t->keys("Down Down Down Down Enter");  // menu 1 item 5: print
       ASSERT_TRUE(t->wait_for("Nome file:")) << t->screen();
