@@ -7,12 +7,14 @@
 #include <cctype>
 #include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 #include "platform/basic_error.h"
 #include "platform/cp437.h"
 #include "platform/editor_command.h"
 #include "platform/files.h"
+#include "platform/signal_cleanup.h"
 #include "platform/text.h"
 
 namespace platform {
@@ -54,6 +56,12 @@ std::string find_in_dir(const fs::path& dir, const std::string& name) {
 
 const char* kSiblings[] = {"DAVO2HLP", "DAVO2CFG", "VEXOR"};
 const char* kEditorWords[] = {"edit", "edlin", "pagedt"};
+
+// The siblings take DOS switches ("/F:10"); a word of theirs that begins with "-" or "+"
+// can only be a name (a program "-x.bas" for VEXOR), and "./" keeps it one.
+std::string not_an_option(const std::string& word) {
+  return !word.empty() && (word[0] == '-' || word[0] == '+') ? "./" + word : word;
+}
 
 }  // namespace
 
@@ -120,6 +128,7 @@ Command parse_command(const std::string& line, const fs::path& exe_dir, const En
     c.sibling = true;
     std::string found = find_in_dir(exe_dir, s);
     argv[0] = found.empty() ? s : found;
+    for (size_t i = 1; i < argv.size(); ++i) argv[i] = not_an_option(argv[i]);
     c.argv = argv;
     return c;
   }
@@ -162,11 +171,20 @@ int PosixCommandProcessor::spawn(const Command& c) {
   spec.argv[0] = path;
   spec.cwd = p_.files->cwd();
   spec.env_unset = {kScreenHandoverVar};
+  // The child gets the terminal's foreground group of its own: a signal that ends this
+  // program is passed on to it and all it started (signal_cleanup.h).
+  spec.terminal_group = true;
   std::string image_file;
+  std::optional<ScratchOnSignal> image_on_signal;
   if (c.sibling) {
     const char* tmp = std::getenv("TMPDIR");
     std::string tmpl = std::string(tmp && *tmp ? tmp : "/tmp") + "/davo-screen-XXXXXX";
-    int fd = mkstemp(tmpl.data());
+    int fd = -1;
+    {
+      const TerminationSignalsHeld held;  // none between the image's making and its entry
+      fd = mkstemp(tmpl.data());
+      if (fd >= 0) image_on_signal.emplace(tmpl);
+    }
     if (fd >= 0) {
       std::string img = p_.screen.save_image();
       bool ok = ::write(fd, img.data(), img.size()) == ssize_t(img.size());

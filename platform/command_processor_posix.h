@@ -20,8 +20,10 @@
 //   anything else                  the program named by the first word, found on PATH,
 //                                  with the other words as its arguments.
 // A program that cannot be started prints "Bad command or file name" on the Screen and
-// gives status 127. While a child runs, Ctrl-C and Ctrl-\ belong to the child: the parent
-// ignores them until it ends.
+// gives status 127. A child runs in a process group of its own that has the terminal
+// meanwhile: Ctrl-C and Ctrl-\ reach it alone, and a signal that ends this program is
+// passed on to it and whatever it started (signal_cleanup.h). A sibling's argument that
+// begins with "-" or "+" gets "./": the siblings take DOS switches, so it is a name.
 #pragma once
 #include <filesystem>
 #include <functional>

@@ -180,5 +180,29 @@ TEST_F(CommandTest, EditorGetsTheNameAsOneArgumentWithoutAShell) {
   EXPECT_EQ(h.console.suspends(), 1);
 }
 
+// Names that begin with "-" or "+" (typed or chosen in DAVO21) reach the editor and VEXOR
+// as names: logging stand-ins record the argument vector that each one gets.
+TEST_F(CommandTest, NamesThatLookLikeOptionsReachEveryProgramAsNames) {
+  script("logedit", "printf '%s|' \"$@\" >> edit.log; echo >> edit.log\n");
+  script("VEXOR", "printf '%s|' \"$@\" >> vexor.log; echo >> vexor.log\n");
+  HeadlessPlatform h(dir_);
+  PosixCommandProcessor cp(h.p, dir_ / "bin");
+  setenv("DAVO_EDITOR", (dir_ / "bin" / "logedit").c_str(), 1);
+  const char* names[] = {"-x.r", "+!touch${IFS}FILE.r", "--help", "+10"};
+  for (const char* name : names) {
+    EXPECT_EQ(cp.run(std::string("edit ") + name), 0) << name;
+    EXPECT_EQ(cp.run(std::string("VEXOR ") + name + " /F:10 /S:1024 /D"), 0) << name;
+  }
+  unsetenv("DAVO_EDITOR");
+  EXPECT_EQ(read(dir_ / "edit.log"),
+            "./-x.r|\n./+!touch${IFS}FILE.r|\n./--help|\n./+10|\n");
+  EXPECT_EQ(read(dir_ / "vexor.log"),
+            "./-x.r|/F:10|/S:1024|/D|\n./+!touch${IFS}FILE.r|/F:10|/S:1024|/D|\n"
+            "./--help|/F:10|/S:1024|/D|\n./+10|/F:10|/S:1024|/D|\n");
+  EXPECT_FALSE(fs::exists(dir_ / "FILE.r"));
+  // The siblings' own words are left as they are.
+  EXPECT_EQ(parse_command("DAVO2HLP 25", dir_ / "bin", lookup({})).argv.back(), "25");
+}
+
 }  // namespace
 }  // namespace platform

@@ -6,6 +6,8 @@
 #include "platform/files.h"
 
 #include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
@@ -18,6 +20,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <fstream>
+#include <optional>
 #include <random>
 #include <sstream>
 #include <string_view>
@@ -26,6 +29,7 @@
 #include "platform/basic_str.h"
 #include "platform/cp437.h"
 #include "platform/process.h"
+#include "platform/signal_cleanup.h"
 #include "platform/text.h"
 
 namespace platform {
@@ -55,13 +59,6 @@ void check_name(const std::string& name) {
   if (name.empty() || name.find('\0') != std::string::npos ||
       name.find_first_of("*?\"<>|") != std::string::npos)
     throw BasicError(err::kBadFileName);
-}
-
-std::vector<std::string> split_words(const std::string& s) {
-  std::vector<std::string> words;
-  std::istringstream in(s);
-  for (std::string w; in >> w;) words.push_back(w);
-  return words;
 }
 
 // Closes a descriptor on every way out.
@@ -120,8 +117,11 @@ class ScratchFile {
       std::snprintf(unique, sizeof unique, ".%d.%08x%08x.$$$", int(::getpid()), random(),
                     random());
       path_ = dir / ("." + target_.filename().string().substr(0, 160) + unique);
+      // A signal that ends the program while the file exists removes it too.
+      const TerminationSignalsHeld held;
       fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
       if (fd_ < 0 && errno != EEXIST) throw BasicError(write_error(errno));
+      if (fd_ >= 0) on_signal_.emplace(path_);
     }
     if (fd_ < 0) throw BasicError(err::kPathFileAccessError);
     if (replaces) {
@@ -163,10 +163,14 @@ class ScratchFile {
       drop();
       throw BasicError(write_error(synced != 0 ? sync_errno : close_errno));
     }
-    if (::rename(path_.c_str(), target_.c_str()) != 0) {
-      const int e = errno;
-      drop();
-      throw BasicError(e == EISDIR ? err::kPathFileAccessError : write_error(e));
+    {
+      const TerminationSignalsHeld held;
+      if (::rename(path_.c_str(), target_.c_str()) != 0) {
+        const int e = errno;
+        drop();
+        throw BasicError(e == EISDIR ? err::kPathFileAccessError : write_error(e));
+      }
+      on_signal_.reset();
     }
     path_.clear();
   }
@@ -177,9 +181,11 @@ class ScratchFile {
     fd_ = -1;
     if (!path_.empty()) ::unlink(path_.c_str());
     path_.clear();
+    on_signal_.reset();
   }
 
   fs::path target_, path_;
+  std::optional<ScratchOnSignal> on_signal_;
   int fd_ = -1;
   int failed_ = 0;  // the error of a write that failed: nothing more goes to the disk
 };
@@ -275,6 +281,10 @@ class Channel {
   size_t pos = 0;
   virtual void write(const std::string& text) { (void)text; throw BasicError(err::kBadFileMode); }
   virtual void finish() {}
+  // A device that takes its time (the print command): see Files::busy and Files::abandon.
+  virtual bool busy(int wait_ms) { (void)wait_ms; return false; }
+  virtual void end_output() {}
+  virtual void abandon() {}
 };
 
 namespace {
@@ -358,15 +368,19 @@ class ScreenChannel : public Channel {
 };
 
 // LPT1:/LPT2: the text (as UTF-8, with LF line ends) goes to the standard input of the
-// print command, which is started with an argument vector. A socket pair instead of a pipe
-// lets a send to a print command that has died fail with an error instead of a SIGPIPE.
+// print command, a command line that /bin/sh runs (as $PAGER and $EDITOR are run), in a
+// process group of its own; no name of the user's is ever part of that line. Writes never
+// block: what the command has not taken yet waits in a queue and goes as it takes it, so a
+// print command that does not read cannot hang the program. A socket pair instead of a
+// pipe lets a send to a print command that has died fail with an error instead of a SIGPIPE.
 class PrinterChannel : public Channel {
  public:
   PrinterChannel(const std::string& command, const fs::path& cwd) {
     mode = OpenMode::Output;
+    if (command.find_first_not_of(" \t") == std::string::npos) throw BasicError(err::kDeviceFault);
     ProcessSpec spec;
-    spec.argv = split_words(command);
-    if (spec.argv.empty()) throw BasicError(err::kDeviceFault);
+    spec.argv = {"/bin/sh", "-c", command};
+    spec.own_group = true;  // ending it ends what the command line started
     int sv[2];
     if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, sv) != 0)
       throw BasicError(err::kDeviceFault);
@@ -382,10 +396,9 @@ class PrinterChannel : public Channel {
     }
     fd_ = sv[0];
   }
-  // The print command sees the end of its input, and print_command_ then waits for it.
-  ~PrinterChannel() override {
-    if (fd_ >= 0) ::close(fd_);
-  }
+  // Closed without finish (an error on its way up, the program ending): the command is
+  // ended, never waited for without a bound.
+  ~PrinterChannel() override { abandon(); }
   void write(const std::string& text) override {
     // A CR ends the line, as on the PC's printer; a print command here wants LF line ends
     // (a bare CR would print the next line over the last one).
@@ -395,25 +408,83 @@ class PrinterChannel : public Channel {
       else if (c != '\n') lines += c;
       after_cr_ = c == '\r';
     }
-    std::string bytes = cp437_to_utf8(lines);
-    size_t done = 0;
-    while (done < bytes.size()) {
-      ssize_t n = send(fd_, bytes.data() + done, bytes.size() - done, MSG_NOSIGNAL);
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) throw BasicError(err::kDeviceFault);
-      done += size_t(n);
+    queue_ += cp437_to_utf8(lines);
+    send_queue(0);
+  }
+  bool busy(int wait_ms) override {
+    if (fd_ >= 0 && !queue_.empty()) send_queue(wait_ms);
+    if (!queue_.empty()) return true;
+    if (!ending_) return false;
+    if (fd_ >= 0) {
+      ::close(fd_);  // the end of its input
+      fd_ = -1;
+    }
+    if (!print_command_.running()) return false;
+    for (int waited = 0;; waited += kPollMs) {
+      if (print_command_.try_wait(status_)) return false;
+      if (waited >= wait_ms) return true;
+      ::usleep(kPollMs * 1000);
     }
   }
-  void finish() override {
-    ::close(fd_);
+  void end_output() override { ending_ = true; }
+  // What was written is still the command's when it takes it within a moment, as a copy
+  // to a file keeps what was written; then it gets the end of its input, and a command
+  // that has not ended by itself by then is ended. Never throws (a destructor calls it).
+  void abandon() override {
+    ending_ = true;
+    try {
+      for (int waited = 0; waited < kAbandonMomentMs && busy(kPollMs); waited += kPollMs) {
+      }
+    } catch (const BasicError&) {
+    }
+    queue_.clear();
+    if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
-    if (!print_command_.wait().success()) throw BasicError(err::kDeviceFault);
+    if (print_command_.running()) status_ = print_command_.end(SIGTERM, kChildGraceMs);
+  }
+  // The rest is sent and the command's end awaited, each while the command shows signs of
+  // life: one that takes nothing for kStallMs is ended, and that is a device fault.
+  void finish() override {
+    end_output();
+    int idle = 0;
+    for (size_t left = queue_.size(); busy(kPollMs);) {
+      idle = queue_.size() < left ? 0 : idle + kPollMs;
+      left = queue_.size();
+      if (idle >= kStallMs) {
+        abandon();
+        throw BasicError(err::kDeviceFault);
+      }
+    }
+    if (!status_.success()) throw BasicError(err::kDeviceFault);
   }
 
  private:
+  static constexpr int kPollMs = 20;
+  static constexpr int kAbandonMomentMs = 300;
+  static constexpr int kStallMs = 10000;
+
+  // Sends what the command takes, waiting at most wait_ms for it to take anything.
+  void send_queue(int wait_ms) {
+    struct pollfd pfd {fd_, POLLOUT, 0};
+    if (::poll(&pfd, 1, wait_ms) <= 0) return;
+    while (!queue_.empty()) {
+      ssize_t n = send(fd_, queue_.data(), queue_.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return;
+      if (n <= 0) {
+        queue_.clear();  // the command has gone: nothing will take the rest
+        throw BasicError(err::kDeviceFault);
+      }
+      queue_.erase(0, size_t(n));
+    }
+  }
+
   Process print_command_;
+  ExitStatus status_;
+  std::string queue_;
   int fd_ = -1;
   bool after_cr_ = false;
+  bool ending_ = false;
 };
 
 }  // namespace
@@ -503,6 +574,18 @@ void Files::close(int channel) {
   std::unique_ptr<Channel> ch = std::move(it->second);
   channels_.erase(it);
   ch->finish();
+}
+
+bool Files::busy(int channel, int wait_ms) { return get(channel).busy(wait_ms); }
+
+void Files::end_output(int channel) { get(channel).end_output(); }
+
+void Files::abandon(int channel) {
+  auto it = channels_.find(channel);
+  if (it == channels_.end()) return;
+  std::unique_ptr<Channel> ch = std::move(it->second);
+  channels_.erase(it);
+  ch->abandon();
 }
 
 void Files::close_all() {

@@ -56,10 +56,11 @@ class Files {
 
   // "SCRN:" writes go here (nullptr: writes to SCRN: are dropped).
   void attach_screen(Screen* screen) { screen_ = screen; }
-  // The command that LPT1: and LPT2: pipe into, split into argument words (no shell); it
-  // runs in cwd and gets the text as UTF-8 with LF line ends (CR ends a line, as on the PC).
-  // "" = no printer: opening fails with 25; a command that cannot start or that exits
-  // with a failure is 25 too (at open, at a write, or at close).
+  // The command line that LPT1: and LPT2: pipe into, run by /bin/sh -c in cwd (as $PAGER
+  // and $EDITOR are): it gets the text on its standard input as UTF-8 with LF line ends
+  // (CR ends a line, as on the PC). No file name is ever added to it. "" = no printer:
+  // opening fails with 25; a command that cannot start, that exits with a failure, or that
+  // takes nothing for several seconds while a close waits for it is 25 too.
   void set_print_command(std::string cmd) { print_command_ = std::move(cmd); }
 
   // OPEN name FOR mode AS #channel. Opening an input name that does not exist tries a
@@ -93,6 +94,17 @@ class Files {
   void print_line(int channel, const std::string& text);
   // PRINT #channel, number;  (leading blank when not negative, trailing blank).
   void print_number(int channel, double value);
+
+  // A print command takes the text at its own pace: a write never waits for it, and these
+  // let a caller wait while it polls its keys. busy: whether text is still on its way to
+  // the command or, after end_output, the command has not ended yet; it moves what can
+  // move, waiting at most wait_ms. Any other channel is never busy.
+  bool busy(int channel, int wait_ms = 0);
+  // No more text comes: the command gets the end of its input once it has taken the rest.
+  void end_output(int channel);
+  // Closes the channel at once and without an error: what the print command has not taken
+  // is dropped, and it is ended when it does not end by itself within a moment.
+  void abandon(int channel);
 
   // KILL pattern (* and ? allowed): no match is error 53.
   void kill(const std::string& pattern);

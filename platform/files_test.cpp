@@ -253,9 +253,14 @@ TEST_F(FilesTest, ScreenDeviceEndsLinesAtCrAndLf) {
 TEST_F(FilesTest, PrinterDevice) {
   files_->set_print_command("");
   EXPECT_EQ(code_of([&] { files_->open(3, "LPT1:", OpenMode::Output); }), 25);
+  // The command line is the shell's: one that names no program fails as the shell ends,
+  // at the latest when the channel closes.
   EXPECT_EQ(code_of([&] { files_->set_print_command("no-such-printer-cmd");
-                          files_->open(3, "LPT2:", OpenMode::Output); }), 25);
-  // A print command that takes the text: tee into a file (an argument vector, no shell).
+                          files_->open(3, "LPT2:", OpenMode::Output);
+                          files_->print_line(3, "x");
+                          files_->close(3); }), 25);
+  EXPECT_FALSE(files_->is_open(3));
+  // A print command that takes the text: tee into a file.
   files_->set_print_command("tee printed.txt");  // runs in the Files folder
   files_->open(3, "lpt1:", OpenMode::Output);
   files_->print_line(3, "riga \x85");
@@ -267,6 +272,26 @@ TEST_F(FilesTest, PrinterDevice) {
   files_->set_print_command("false");
   files_->open(3, "LPT1:", OpenMode::Output);
   EXPECT_EQ(code_of([&] { files_->close(3); }), 25);
+}
+
+// DAVO_PRINTER is a command line for the shell: redirections, pipes and appends work, and
+// the text arrives on its standard input.
+TEST_F(FilesTest, ThePrintCommandIsAShellCommandLine) {
+  const struct { const char* command; const char* file; const char* printed; } cases[] = {
+      {"cat >> out.txt", "out.txt", "riga 1\nriga 1\n"},  // run twice: appended
+      {"tr a-z A-Z > up.txt", "up.txt", "RIGA 1\n"},
+      {"sed s/riga/RIGA/ | cat > piped.txt", "piped.txt", "RIGA 1\n"},
+      {"X='a b'; test \"$X\" = 'a b' && cat > quoted.txt", "quoted.txt", "riga 1\n"},
+  };
+  for (const auto& c : cases) {
+    files_->set_print_command(c.command);
+    for (int run = 0; run < (std::string(c.file) == "out.txt" ? 2 : 1); ++run) {
+      files_->open(3, "LPT1:", OpenMode::Output);
+      files_->print_line(3, "riga 1");
+      files_->close(3);
+    }
+    EXPECT_EQ(read(c.file), c.printed) << c.command;
+  }
 }
 
 TEST_F(FilesTest, ChannelGuardClosesOnEveryWayOut) {

@@ -13,10 +13,19 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 
 #include "platform/console.h"
+#include "platform/signal_cleanup.h"
 
 extern char** environ;
+
+// posix_spawn's action that makes the child's group the terminal's foreground group.
+#if defined(__GLIBC__) && (__GLIBC__ > 2 || (__GLIBC__ == 2 && __GLIBC_MINOR__ >= 35))
+#define DAVO_SPAWN_SETS_TERMINAL 1
+#else
+#define DAVO_SPAWN_SETS_TERMINAL 0
+#endif
 
 namespace platform {
 namespace fs = std::filesystem;
@@ -82,6 +91,33 @@ class InterruptsIgnored {
   struct sigaction old_int_ {}, old_quit_ {};
 };
 
+// Whether the terminal on standard input is this process's to give: its group is the
+// terminal's foreground group.
+bool terminal_is_ours() {
+  if (!::isatty(STDIN_FILENO)) return false;
+  pid_t fg = tcgetpgrp(STDIN_FILENO);
+  return fg > 0 && fg == getpgrp();
+}
+
+// The child with the terminal stopped itself: stop this process too, so that the shell
+// that started it gets the terminal back as it did when both shared a group. A process
+// group without a job-control shell above it (orphaned) is not stopped by SIGTSTP: then
+// nothing happens here and the child is simply continued.
+void stop_as_the_child_did() {
+  give_terminal_to(getpgrp());
+  struct sigaction dfl {}, old {};
+  dfl.sa_handler = SIG_DFL;
+  sigemptyset(&dfl.sa_mask);
+  sigaction(SIGTSTP, &dfl, &old);
+  sigset_t tstp, mask;
+  sigemptyset(&tstp);
+  sigaddset(&tstp, SIGTSTP);
+  sigprocmask(SIG_UNBLOCK, &tstp, &mask);
+  ::kill(getpid(), SIGTSTP);
+  sigprocmask(SIG_SETMASK, &mask, nullptr);
+  sigaction(SIGTSTP, &old, nullptr);
+}
+
 }  // namespace
 
 ExitStatus decode_wait_status(int status) {
@@ -106,8 +142,16 @@ int Process::start(const ProcessSpec& spec) {
   std::vector<std::string> env = child_environment(spec);
   std::vector<char*> argv = c_strings(args), envp = c_strings(env);
 
+  const bool take_terminal = spec.terminal_group && terminal_is_ours();
+  const bool own_group = spec.own_group || take_terminal;
   posix_spawn_file_actions_t fa;
   posix_spawn_file_actions_init(&fa);
+  // In the child, before it runs: its new group becomes the terminal's foreground group,
+  // so that it never reads the terminal from the background. A C library without that
+  // action: the parent hands the terminal over just after the start (below).
+#if DAVO_SPAWN_SETS_TERMINAL
+  if (take_terminal) posix_spawn_file_actions_addtcsetpgrp_np(&fa, STDIN_FILENO);
+#endif
   if (!spec.cwd.empty()) posix_spawn_file_actions_addchdir_np(&fa, spec.cwd.c_str());
   redirect(fa, spec.stdin_fd, 0);
   redirect(fa, spec.stdout_fd, 1);
@@ -124,31 +168,87 @@ int Process::start(const ProcessSpec& spec) {
   posix_spawnattr_setsigdefault(&attr, &defaults);
   posix_spawnattr_setsigmask(&attr, &none);
   short flags = POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK;
-  if (spec.own_group) {
+  if (own_group) {
     posix_spawnattr_setpgroup(&attr, 0);
     flags |= POSIX_SPAWN_SETPGROUP;
   }
   posix_spawnattr_setflags(&attr, flags);
 
+  TerminationSignalsHeld held;  // no handler between the start and the entry in the table
   pid_t pid = -1;
   int rc = posix_spawn(&pid, path.c_str(), &fa, &attr, argv.data(), envp.data());
   posix_spawn_file_actions_destroy(&fa);
   posix_spawnattr_destroy(&attr);
   if (rc != 0) return rc;
   pid_ = pid;
-  own_group_ = spec.own_group;
+  own_group_ = own_group;
+  has_terminal_ = take_terminal;
+  cleanup_slot_ = register_child(pid, own_group);
+  set_child_has_terminal(cleanup_slot_, take_terminal);
+#if !DAVO_SPAWN_SETS_TERMINAL
+  if (take_terminal) {
+    give_terminal_to(pid);
+    ::kill(-pid, SIGCONT);  // it may have read the terminal before, and been stopped
+  }
+#endif
   return 0;
+}
+
+ExitStatus Process::reaped(int status) {
+  unregister_child(cleanup_slot_);
+  cleanup_slot_ = -1;
+  pid_ = -1;
+  if (has_terminal_) give_terminal_to(getpgrp());
+  has_terminal_ = false;
+  return decode_wait_status(status);
 }
 
 ExitStatus Process::wait() {
   if (!running()) return ExitStatus{ECHILD};
-  int status = 0;
-  pid_t got;
-  while ((got = waitpid(pid_, &status, 0)) < 0 && errno == EINTR) {
+  for (;;) {
+    int status = 0;
+    pid_t got = waitpid(pid_, &status, has_terminal_ ? WUNTRACED : 0);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) {
+      ExitStatus lost = reaped(0);
+      lost.start_error = ECHILD;
+      return lost;
+    }
+    if (WIFSTOPPED(status)) {
+      // Stopped for reading or setting the terminal from the background (it had no
+      // terminal yet): only continued. Stopped by the user: this process stops as well.
+      if (WSTOPSIG(status) != SIGTTIN && WSTOPSIG(status) != SIGTTOU) stop_as_the_child_did();
+      give_terminal_to(pid_);
+      ::kill(-pid_, SIGCONT);
+      continue;
+    }
+    return reaped(status);
   }
-  pid_ = -1;
-  if (got < 0) return ExitStatus{ECHILD};
-  return decode_wait_status(status);
+}
+
+bool Process::try_wait(ExitStatus& status) {
+  if (!running()) return false;
+  int raw = 0;
+  pid_t got;
+  while ((got = waitpid(pid_, &raw, WNOHANG)) < 0 && errno == EINTR) {
+  }
+  if (got == 0) return false;
+  status = reaped(raw);
+  if (got < 0) status.start_error = ECHILD;
+  return true;
+}
+
+ExitStatus Process::end(int sig, int grace_ms) {
+  if (!running()) return ExitStatus{ECHILD};
+  signal(sig);
+  signal(SIGCONT);
+  ExitStatus status;
+  for (int waited = 0; waited < grace_ms; waited += 10) {
+    if (try_wait(status)) return status;
+    ::usleep(10 * 1000);
+  }
+  signal(SIGKILL);
+  return wait();
 }
 
 void Process::signal(int sig) const {
@@ -159,7 +259,8 @@ ExitStatus run_in_foreground(const ProcessSpec& spec, Console* console) {
   if (console) console->suspend();
   ExitStatus status;
   {
-    InterruptsIgnored quiet;
+    std::optional<InterruptsIgnored> quiet;
+    if (!spec.terminal_group || !terminal_is_ours()) quiet.emplace();
     Process child;
     status.start_error = child.start(spec);
     if (status.started()) status = child.wait();

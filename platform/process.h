@@ -32,6 +32,11 @@ struct ProcessSpec {
   // Only for a child that leaves the terminal alone: a group that is not the terminal's
   // foreground group is stopped when it reads from it.
   bool own_group = false;
+  // For run_in_foreground: a group of its own that is given the terminal (the foreground
+  // group) while it runs and gives it back when it ends, so that the terminal's Ctrl-C
+  // reaches the child alone and a signal passed on reaches all that it started. Only when
+  // the terminal is this process's to give; else the child shares it as without the flag.
+  bool terminal_group = false;
 };
 
 // How a run ended: not started (start_error), exited (code), or ended by a signal.
@@ -63,20 +68,33 @@ class Process {
   int start(const ProcessSpec& spec);
   bool running() const { return pid_ > 0; }
   pid_t pid() const { return pid_; }
-  // Waits for the end, through the signals that interrupt the wait.
+  // Waits for the end, through the signals that interrupt the wait. A child that has the
+  // terminal and stops (Ctrl-Z in an editor) stops this process as well, as when both
+  // shared a group; when it is continued the child gets the terminal back and goes on.
   ExitStatus wait();
+  // Whether the child has ended, without waiting: true (and `status` set, the child reaped)
+  // when it has.
+  bool try_wait(ExitStatus& status);
+  // Ends the child: `sig` to it (its group), up to grace_ms for it to end, then KILL.
+  ExitStatus end(int sig, int grace_ms);
   // Sends `sig` to the child's process group when it has its own, else to the child.
   void signal(int sig) const;
+  // Whether the child's group was given the terminal.
+  bool has_terminal() const { return has_terminal_; }
 
  private:
+  ExitStatus reaped(int status);
   pid_t pid_ = -1;
   bool own_group_ = false;
+  bool has_terminal_ = false;
+  int cleanup_slot_ = -1;  // in the table of children that a signal ends
 };
 
 // A program that has the terminal while it runs (an editor, a sibling program, the
 // interpreter), started and waited for: the console, when one is given, is suspended
-// around it, and the parent ignores Ctrl-C and Ctrl-\ meanwhile, since they are the
-// child's. The console is suspended even when the program then cannot start.
+// around it. Ctrl-C and Ctrl-\ are the child's: with spec.terminal_group only its group
+// gets them, else the parent ignores them meanwhile. The console is suspended even when
+// the program then cannot start.
 ExitStatus run_in_foreground(const ProcessSpec& spec, Console* console);
 
 // The full path of a program on PATH (path_env; null: a default path), or "". A name with

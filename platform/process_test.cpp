@@ -248,5 +248,36 @@ TEST(Process, AForegroundRunSuspendsTheConsoleAndLeavesCtrlCToTheChild) {
   EXPECT_EQ(run_in_foreground(spec, nullptr).code, 5);  // no console to suspend
 }
 
+// terminal_group: a group of its own with the terminal, exactly when the terminal is this
+// process's to give (a test run from a terminal's foreground); else the child shares the
+// group as before. Either way the terminal's foreground group is this one's afterwards.
+TEST(Process, AForegroundGroupOnlyWhenTheTerminalIsOursAndTheTerminalComesBack) {
+  const bool ours = ::isatty(STDIN_FILENO) && tcgetpgrp(STDIN_FILENO) == getpgrp();
+  ProcessSpec spec;
+  spec.argv = {"/bin/sh", "-c",
+               "ps -o pgid= -p $$ > pgid.txt; "
+               "if [ -t 0 ]; then ps -o tpgid= -p $$ > tpgid.txt; fi"};
+  char tmpl[] = "/tmp/davo-proc-XXXXXX";
+  const fs::path dir = mkdtemp(tmpl);
+  spec.cwd = dir;
+  spec.terminal_group = true;
+  ExitStatus s = run_in_foreground(spec, nullptr);
+  EXPECT_TRUE(s.success());
+  std::ifstream pgid_in(dir / "pgid.txt");
+  long pgid = 0;
+  ASSERT_TRUE(pgid_in >> pgid);
+  if (ours) {
+    EXPECT_NE(pgid, long(getpgrp()));
+    std::ifstream tpgid_in(dir / "tpgid.txt");
+    long tpgid = 0;
+    ASSERT_TRUE(tpgid_in >> tpgid);
+    EXPECT_EQ(tpgid, pgid);  // the child's group had the terminal
+    EXPECT_EQ(tcgetpgrp(STDIN_FILENO), getpgrp());  // and gave it back
+  } else {
+    EXPECT_EQ(pgid, long(getpgrp()));
+  }
+  fs::remove_all(dir);
+}
+
 }  // namespace
 }  // namespace platform

@@ -11,6 +11,8 @@ constexpr int kPollEvery = 80;  // bytes without a line end between two Esc poll
 // The console's poll waits a little when no key is pending: to a printer, whose output
 // does not pause, the poll comes every few lines only.
 constexpr int kPrinterPollLines = 16;
+// While the print command works through its text, Esc is polled this often.
+constexpr int kPrinterWaitMs = 50;
 const char* const kMore = "----- More ------";
 const char* const kPrjFile = "davo.prj";
 // The second line of the argument-error notice: what the command was missing.
@@ -18,6 +20,7 @@ const char* const kNoNameToDelete = "Manca il nome del file da cancellare";
 const char* const kTwoNamesToRename = "Servono due nomi: il file e il suo nuovo nome";
 const char* const kNoNameToShow = "Manca il nome del file da mostrare";
 const char* const kNoNameToPrint = "Manca il nome del file da stampare";
+const std::string kEscKey(1, platform::key::kEsc);
 }  // namespace
 
 void work_command(platform::Platform& p, common::Environment& env, const std::string& name) {
@@ -70,6 +73,7 @@ void copy_command(platform::Platform& p, common::Environment& env, const std::st
   f.open(kOut, device, platform::OpenMode::Output);
   const bool to_screen = device == kScreenDevice;
   int since_poll = 0, lines = 0;
+  bool stopped = false;
   while (!f.eof(kIn)) {
     const std::string c = f.input_bytes(kIn, 1);
     f.print(kOut, c);
@@ -81,13 +85,24 @@ void copy_command(platform::Platform& p, common::Environment& env, const std::st
       since_poll = 0;
       poll = true;
     }
-    if (poll && p.inkey() == std::string(1, platform::key::kEsc)) break;
+    if (poll && p.inkey() == kEscKey) {
+      stopped = true;
+      break;
+    }
     if (to_screen && p.screen.cursor_row() == kPagerRow) {
       p.screen.locate(p.screen.lines(), 1);
       p.screen.print(kMore);
       (void)p.wait_key();
       p.screen.cls();
     }
+  }
+  // A print command takes the text at its own pace: wait for it with Esc still heard, so
+  // that one that does not read cannot hang the shell. Esc abandons the print as it stops
+  // the copy to a file: what the command has taken stays taken, and it is ended.
+  if (!to_screen) {
+    if (!stopped) f.end_output(kOut);
+    while (!stopped && f.busy(kOut, kPrinterWaitMs)) stopped = p.inkey() == kEscKey;
+    if (stopped) f.abandon(kOut);
   }
   f.close(kOut);
   f.close(kIn);

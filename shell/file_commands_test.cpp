@@ -3,6 +3,12 @@
 #include "shell/file_commands.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+
+#include <cerrno>
+#include <chrono>
+#include <filesystem>
+#include <future>
 
 #include "shell/commands.h"
 #include "testsupport/headless_fixture.h"
@@ -267,6 +273,52 @@ TEST_F(FileCommandsTest, PrinterThatFailsIsADeviceFault) {
   p().files->set_print_command("false");
   EXPECT_EQ(failure_of([&] { copy_command(p(), env, "p.txt", kPrinterDevice); }),
             platform::err::kDeviceFault);
+}
+
+// A print command that never reads (a printer script that sleeps) neither hangs print nor
+// outlives it: the text waits in a queue, print waits with Esc still polled, and Esc ends
+// the command. A short text (Esc heard while print waits for the command) and one larger
+// than the socket takes (a blocking write would hang before any poll; Esc heard in the copy).
+TEST_F(FileCommandsTest, APrintCommandThatNeverReadsIsAbandonedWithEsc) {
+  const std::string texts[] = {"breve\r\n", std::string(200, 'x') + "\r\n" + numbered(20000, "\r\n")};
+  for (const std::string& text_to_print : texts) {
+    write_file("p.txt", text_to_print);
+    std::filesystem::remove(dir() / "printer.pid");
+    p().files->set_print_command("echo $$ > printer.pid; exec sleep 300");
+    keys({"\x1b", "k"});
+    auto printing = std::async(std::launch::async, [&] {
+      copy_command(p(), env, "p.txt", kPrinterDevice);
+    });
+    const bool ended = printing.wait_for(std::chrono::seconds(30)) == std::future_status::ready;
+    const pid_t printer = pid_t(std::stol("0" + read_file("printer.pid")));
+    if (!ended && printer > 0) ::kill(printer, SIGKILL);  // let the copy end, then fail
+    printing.wait();
+    ASSERT_TRUE(ended) << "print waited for a command that never reads";
+    ASSERT_GT(printer, 0);
+    errno = 0;
+    EXPECT_EQ(::kill(printer, 0), -1) << "the print command outlived the print";
+    EXPECT_EQ(errno, ESRCH);
+    EXPECT_EQ(console().pending(), 0u);
+    EXPECT_EQ(text(25, 77, 79), " T ");
+  }
+}
+
+// The printed text reaches the command line on its standard input; the file's name is no
+// part of it, whatever it looks like.
+TEST_F(FileCommandsTest, ThePrintCommandGetsTheTextAndNeverTheName) {
+  p().files->set_print_command("printf '%s|' \"$0\" \"$@\" >> args.txt; cat >> printed.txt");
+  const char* names[] = {"-n.txt", "+x.txt", "a;touch pwned.txt", "$(touch pwned).txt"};
+  std::string expected;
+  for (const char* name : names) {
+    answer_when_asked();
+    write_file(name, std::string("testo di ") + name + "\r\n");
+    expected += std::string("testo di ") + name + "\n";
+    copy_command(p(), env, name, kPrinterDevice);
+  }
+  EXPECT_EQ(markers, 4);
+  EXPECT_EQ(read_file("printed.txt"), expected);
+  EXPECT_EQ(read_file("args.txt"), "/bin/sh|/bin/sh|/bin/sh|/bin/sh|");
+  EXPECT_FALSE(std::filesystem::exists(dir() / "pwned"));
 }
 
 }  // namespace

@@ -4,7 +4,9 @@
 // replace an input. Runs the built executable (skipped when it has not been built).
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -304,3 +306,49 @@ TEST_F(Davoc, ARealFullDiskKeepsTheOldProgram) {
 }
 
 }  // namespace
+
+// davoc ended by a signal in the middle of a compile (an editor that ran it closing, a
+// Ctrl-C) leaves neither its private folder nor the expanded source. The folder exists
+// from the start to the end of a run, so a signal sent once it shows comes mid-compile;
+// a run that ended first is not counted.
+TEST_F(Davoc, ASignalMidCompileLeavesNoPrivateFolder) {
+  std::string source = "PROGRAM LUNGO\r\nBEGIN\r\n";
+  for (int i = 0; i < 2400; ++i) source += "  A=" + std::to_string(i) + "\r\n";
+  write("lungo.r", source + "END PROGRAM\r\n");
+  const std::filesystem::path tmp = dir_ / "tmp";
+  std::filesystem::create_directory(tmp);
+  const std::string tmpdir = "TMPDIR=" + tmp.string();
+  const std::string data = "DAVO_DATA=" DAVO_SOURCE_DIR "/data";
+  int caught = 0;
+  for (int attempt = 0; attempt < 20 && caught < 3; ++attempt) {
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      if (::chdir(dir_.c_str()) != 0) _exit(127);
+      ::putenv(const_cast<char*>(tmpdir.c_str()));
+      ::putenv(const_cast<char*>(data.c_str()));
+      std::freopen("/dev/null", "w", stdout);
+      ::execl(kDavoc.c_str(), "davoc", "lungo.r", static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    int status = 0;
+    bool signalled = false;
+    for (;;) {
+      if (waitpid(pid, &status, WNOHANG) == pid) break;  // ended before the folder showed
+      if (!std::filesystem::is_empty(tmp)) {
+        ::kill(pid, SIGTERM);
+        waitpid(pid, &status, 0);
+        signalled = WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM;
+        break;
+      }
+    }
+    if (signalled) {
+      ++caught;
+      for (const auto& e : std::filesystem::directory_iterator(tmp))
+        ADD_FAILURE() << "left by davoc: " << e.path().filename();
+    }
+    std::filesystem::remove_all(tmp);
+    std::filesystem::create_directory(tmp);
+  }
+  if (caught == 0) GTEST_SKIP() << "no compile was caught before its end";
+}

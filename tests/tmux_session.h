@@ -115,6 +115,12 @@ class TmuxSession {
   }
   // The window closed under the program, as a user closes a terminal: its terminal hangs up.
   void close_window() { tmux("kill-pane -t t"); }
+  // A tmux format for the window's pane ("#{alternate_on}"), as tmux expands it.
+  std::string pane_format(const std::string& format) {
+    std::string out = run_output("tmux -L " + socket_ + " display-message -p -t t '" + format + "'");
+    while (!out.empty() && out.back() == '\n') out.pop_back();
+    return out;
+  }
   // Waits until the screen shows the text; false after the timeout.
   bool wait_for(const std::string& text, int seconds = 10) {
     return wait_until(text, true, seconds);

@@ -48,12 +48,16 @@ void wait_for_enter() {
   }
 }
 
-// What the interpreter is given as the program: the name in the current folder, else the
-// full path.
+// What the interpreter is given as the program: the name in the current folder ("./" in
+// front of one that begins with "-" or "+", which the interpreter would take for an
+// option), else the full path.
 std::string program_argument(const fs::path& program) {
   std::error_code ec;
   fs::path cwd = fs::current_path(ec);
-  if (!ec && program.parent_path() == cwd) return program.filename().string();
+  if (!ec && program.parent_path() == cwd) {
+    const std::string name = program.filename().string();
+    return name[0] == '-' || name[0] == '+' ? "./" + name : name;
+  }
   return program.string();
 }
 

@@ -114,6 +114,29 @@ TEST_F(VexorFolder, BatchArgumentsAndEnvironment) {
   EXPECT_FALSE(fs::exists(cfg)) << cfg;
 }
 
+// A program whose name begins with "-" or "+" reaches the interpreter as a name, never as
+// one of its options; "./" is how the command processor hands such a name to VEXOR.
+TEST_F(VexorFolder, ANameThatLooksLikeAnOptionStaysAName) {
+  write("fake.sh", "#!/bin/sh\nprintf '[%s]\\r\\n' \"$1\"\n");
+  fs::permissions(dir_ / "fake.sh", fs::perms::owner_all);
+  setenv("DAVO_PCBASIC", (dir_ / "fake.sh").c_str(), 1);
+  // The name as given and what the interpreter gets: a name found through a folder ("./")
+  // goes as the full path, a bare one in the current folder gets "./".
+  const std::pair<std::string, std::string> cases[] = {
+      {"./-q.bas", (dir_ / "./-q.bas").string()},
+      {"./+y.bas", (dir_ / "./+y.bas").string()},
+      {"+x.bas", "./+x.bas"},
+  };
+  for (const auto& [given, expected] : cases) {
+    write(fs::path(given).filename().string(), "");
+    std::string out;
+    EXPECT_EQ(run_batch(parse_options({"--batch", given}), "", out), 0) << given;
+    EXPECT_EQ(out, "[" + expected + "]\n") << given;
+  }
+  // Without "./" a word with "-" is one of VEXOR's own options, and an unknown one.
+  EXPECT_THROW(parse_options({"-q.bas"}), std::invalid_argument);
+}
+
 TEST_F(VexorFolder, BatchTimeoutStopsARunaway) {
   write("loop.sh", "#!/bin/sh\necho started\nexec sleep 30\n");
   fs::permissions(dir_ / "loop.sh", fs::perms::owner_all);

@@ -13,6 +13,7 @@
 #include "platform/basic_error.h"
 #include "platform/basic_str.h"
 #include "platform/text.h"
+#include "platform/signal_cleanup.h"
 #include "screenlib/waits.h"
 
 namespace compil {
@@ -78,6 +79,8 @@ void run_compil(platform::Platform& p) {
   request.messages = env.messages;
   request.language = &language;
   request.host = &host;
+  // The expanded source does not outlive a DAVO21 that a signal ends mid-compile.
+  const platform::ScratchOnSignal temp(p.files->resolve(request.temp_name));
   compiler::CompileOutcome out = compiler::run_compile(request);
   if (out.kind != compiler::CompileOutcome::Fatal) {
     try {

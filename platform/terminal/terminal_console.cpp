@@ -24,6 +24,7 @@
 
 #include "platform/cp437.h"
 #include "platform/key_decoder.h"
+#include "platform/signal_cleanup.h"
 
 namespace platform {
 namespace {
@@ -38,6 +39,7 @@ char g_restore[512];
 size_t g_restore_len = 0;
 struct termios g_saved_termios;
 volatile sig_atomic_t g_active = 0;
+volatile sig_atomic_t g_set_up = 0;  // a console exists (g_active: and has the terminal)
 volatile sig_atomic_t g_resized = 0;
 // While a program holds the session's end, SIGHUP and SIGTERM are only noted here; the key
 // reads then end the program by unwinding (TerminalQuit), so that it can keep its work.
@@ -66,18 +68,20 @@ const int kFatalSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGSEGV, SIGABRT,
 bool is_session_end(int sig) { return sig == SIGHUP || sig == SIGTERM; }
 
 void on_fatal_signal(int sig) {
+  // While the editor holds the session's end, the signal is only noted: the key reads then
+  // unwind (TerminalQuit), so that the work is kept before the program ends.
   if (is_session_end(sig) && g_end_held) {
     g_end_signal = sig;
     return;
   }
+  // A child that had the terminal is ended first; it leaves the terminal's modes and
+  // screen as it pleased, so they are restored even while the console is suspended.
+  if (end_children_on_signal(sig) && g_set_up) g_active = 1;
   restore_terminal_raw();
-  // Raise it again with the default action (SA_RESETHAND put it back for the others), so
-  // the process ends as the signal says (a core for a crash, the usual status otherwise).
-  struct sigaction dfl {};
-  dfl.sa_handler = SIG_DFL;
-  sigemptyset(&dfl.sa_mask);
-  sigaction(sig, &dfl, nullptr);
-  raise(sig);
+  remove_scratch_on_signal();
+  // SA_RESETHAND put the default action back: raise it again, so the process ends as the
+  // signal says (a core for a crash, the usual status for the others).
+  end_by_signal(sig);
 }
 
 void on_winch(int) { g_resized = 1; }
@@ -417,6 +421,7 @@ TerminalConsole::TerminalConsole() : impl_(std::make_unique<Impl>()) {
   std::memcpy(g_restore, restore.data(), restore.size());
   g_restore_len = restore.size();
   g_active = 1;
+  g_set_up = 1;
   install_handlers();
   static bool at_exit_set = false;
   if (!at_exit_set) {
@@ -438,6 +443,7 @@ TerminalConsole::~TerminalConsole() {
   }
   if (!impl_->suspended) endwin();
   g_active = 0;
+  g_set_up = 0;
   remove_handlers();
   delscreen(impl_->term);
 }

@@ -22,8 +22,9 @@
 //  - p.clock: the system clock;
 //  - p.files: rooted at the current folder; data folder: $DAVO_DATA, else
 //    <exe dir>/../share/davo when it exists, else the source tree's data/;
-//    print command for LPT1:/LPT2:: $DAVO_PRINTER (its words), else "lp" when installed,
-//    else none (writing to a printer then fails with error 25);
+//    print command for LPT1:/LPT2:: $DAVO_PRINTER (a command line that /bin/sh runs, the
+//    text on its standard input), else "lp" when installed, else none (writing to a
+//    printer then fails with error 25);
 //  - p.commands: the PosixCommandProcessor, siblings found next to this executable;
 //  - p.command_tail: argv[1..] joined by single blanks, converted to code page 437 and
 //    upper-cased (ASCII letters), WITHOUT the leading blank that DOS puts before the tail

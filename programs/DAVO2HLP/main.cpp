@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "help/help_viewer.h"
+#include "platform/signal_cleanup.h"
 #include "platform/terminal/sibling_start.h"
 #include "screenlib/help_window.h"
 
@@ -24,6 +25,8 @@ void remove_images_at_exit() {
 
 int main(int argc, char** argv) {
   std::atexit(remove_images_at_exit);
+  // And when a signal ends the viewer (DAVO21 ended while it runs).
+  const platform::ScratchOnSignal found(help::kFoundScreenImage), window(screenlib::kHelpImage);
   return platform::run_sibling("DAVO2HLP", argc, argv,
                                [](platform::Platform& p) { help::run(p); });
 }

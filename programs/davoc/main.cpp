@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "platform/cp437.h"
 #include "platform/files.h"
 #include "platform/installation.h"
+#include "platform/signal_cleanup.h"
 
 namespace {
 
@@ -145,9 +147,19 @@ int run(int argc, char** argv) {
   request.files = &files;
   request.source_name = platform::utf8_to_cp437(source);
   request.output_name = platform::utf8_to_cp437(output.empty() ? default_output(source) : output);
-  const std::filesystem::path folder = private_folder();
+  // A signal (Ctrl-C, the editor that started the compile closing) removes the folder and
+  // the expanded source too; none comes between the folder's making and its entry.
+  platform::install_signal_cleanup();
+  std::filesystem::path folder;
+  std::optional<platform::ScratchOnSignal> folder_on_signal;
+  {
+    const platform::TerminationSignalsHeld held;
+    folder = private_folder();
+    if (!folder.empty()) folder_on_signal.emplace(folder, platform::ScratchOnSignal::Kind::Folder);
+  }
   request.temp_name = folder.empty() ? ".davoc-" + std::to_string(::getpid()) + ".tmp"
                                      : (folder / "temp.tmp").string();
+  const platform::ScratchOnSignal temp_on_signal(files.resolve(request.temp_name));
   auto remove_private = [&] {
     std::filesystem::remove(files.resolve(request.temp_name), ec);
     if (!folder.empty()) std::filesystem::remove_all(folder, ec);
