@@ -2,6 +2,9 @@
 // code from vanishing: the last word of a line with an unterminated string, and a word
 // written directly against "!", are stored like any other word, so that the statement
 // checks report what is wrong with them instead of the compile silently losing them.
+// Editors insert tabs: outside string literals one reads as a blank, so that indenting or
+// separating words with it works as blanks do (a comment kept for the listings stays as
+// written, tabs and all).
 #include "compiler/splitter.h"
 
 #include <array>
@@ -10,6 +13,21 @@
 namespace compiler {
 
 namespace {
+
+// The line with every tab outside a string literal made a blank, one character for one, so
+// that the columns stay those of the line. In listing mode the text from a "!" on is
+// a comment (or a directive) that the listings show as written.
+std::string tabs_as_blanks(const std::string& line, SplitMode mode) {
+  std::string out = line;
+  bool quote = false;
+  for (char& c : out) {
+    if (c == '"') quote = !quote;
+    if (quote) continue;
+    if (c == '!' && mode == SplitMode::Listing) break;
+    if (c == '\t') c = ' ';
+  }
+  return out;
+}
 
 bool one_of(std::string_view w, std::initializer_list<std::string_view> words) {
   for (std::string_view x : words)
@@ -114,7 +132,10 @@ class LineSplitter {
 bool split_line(std::vector<std::string>& statements, const std::string& line, SplitMode mode,
                 std::vector<int>* columns, size_t limit) {
   LineSplitter splitter(statements, columns, limit);
-  splitter.run(line, mode);
+  if (line.find('\t') == std::string::npos)
+    splitter.run(line, mode);
+  else
+    splitter.run(tabs_as_blanks(line, mode), mode);
   return !splitter.overflow();
 }
 

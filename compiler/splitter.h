@@ -2,6 +2,7 @@
 // statements, a few words join the next word or the previous statement (END FOR, FOR ... TO
 // ... STEP, WHILE ... AND NOT ...), and "!" starts a comment or, with "$", a directive. The
 // compile mode feeds the compiler; the listing mode (comments kept) feeds the listings.
+// A tab outside a string literal is read as the blank it shows as.
 #pragma once
 #include <cstdint>
 #include <string>

@@ -1,5 +1,5 @@
 // The statement splitter in both modes: the worked lines, the joining words, blanks, the
-// comment and directive marks, and the two words the plain scan would lose.
+// comment and directive marks, the two words the plain scan would lose, and tabs.
 #include "compiler/splitter.h"
 
 #include <gtest/gtest.h>
@@ -38,7 +38,7 @@ TEST(Splitter, CompileModeTable) {
       {{"PRINT(\"!\") ! comment"}, {"PRINT(\"!\")"}},
       {{"!$DOUBLE   "}, {"!$DOUBLE   "}},
       {{"A=1 !$KEY"}, {"A=1", "!$KEY"}},
-      {{"A\tB"}, {"A\tB"}},
+      {{"A\tB"}, {"A", "B"}},
       {{"a=1"}, {"a=1"}},
       {{""}, {}},
       {{"! only a comment"}, {}},
@@ -62,6 +62,22 @@ TEST(Splitter, ListingModeKeepsCommentsWithTheAppendedBlank) {
   EXPECT_EQ(split({"A=1 ! set A"}, SplitMode::Listing), (Statements{"A=1", "! set A "}));
   EXPECT_EQ(split({"!$DOUBLE"}, SplitMode::Listing), (Statements{"!$DOUBLE "}));
   EXPECT_EQ(split({"B=2!x"}, SplitMode::Listing), (Statements{"B=2", "!x "}));
+}
+
+// A tab outside a string literal separates and joins words as a blank does; inside a
+// string it stays. The listings keep a comment as written.
+TEST(Splitter, TabsOutsideStringsAreBlanks) {
+  const std::pair<Statements, Statements> cases[] = {
+      {{"\tFOR\tI=1\tTO 10"}, {"FOR I=1 TO 10"}},
+      {{"\t\tIF A>B\tTHEN\tX=1\t! comment"}, {"IF A>B", "THEN", "X=1"}},
+      {{"EXIT\tIF\tA>B"}, {"EXIT IF A>B"}},
+      {{"WHILE A", "\tAND\tB"}, {"WHILE A AND B"}},
+      {{"PRINT(\"A\tB\")\tX=1"}, {"PRINT(\"A\tB\")", "X=1"}},
+      {{"!$DOUBLE\t"}, {"!$DOUBLE "}},
+      {{"!$VEXOR=\"PRINT\tX\""}, {"!$VEXOR=\"PRINT\tX\""}},
+  };
+  for (const auto& [lines, expected] : cases) EXPECT_EQ(split(lines), expected) << lines[0];
+  EXPECT_EQ(split({"\tA=1\t!\tset A"}, SplitMode::Listing), (Statements{"A=1", "!\tset A "}));
 }
 
 TEST(Splitter, ReportsTheColumnOfEachNewStatement) {
