@@ -74,12 +74,13 @@ TEST(Golden, SmallestProgramAndStatementsOnOneLine) {
 // Editors insert tabs: indentation and separation by tabs give the BASIC of blanks, and a
 // tab inside a string literal reaches the program as it is.
 TEST(Golden, TabsOutsideStringsAreBlanks) {
-  const std::string with_blanks = lines(
-      {"PROGRAM T", "BEGIN", "  FOR I=1 TO 2", "    PRINT(\"A B\";I) IF I=2 THEN ?(\"Z\") END IF",
-       "  END FOR", "END PROGRAM"});
-  const std::string with_tabs = lines(
-      {"PROGRAM\tT", "BEGIN", "\tFOR I=1\tTO 2", "\t\tPRINT(\"A\tB\";I)\tIF I=2\tTHEN\t?(\"Z\")\tEND\tIF\t",
-       "\tEND FOR", "END\t\tPROGRAM"});
+  const std::string with_blanks =
+      lines({"PROGRAM T", "BEGIN", "  FOR I=1 TO 2",
+             "    PRINT(\"A B\";I) IF I=2 THEN ?(\"Z\") END IF", "  END FOR", "END PROGRAM"});
+  const std::string with_tabs =
+      lines({"PROGRAM\tT", "BEGIN", "\tFOR I=1\tTO 2",
+             "\t\tPRINT(\"A\tB\";I)\tIF I=2\tTHEN\t?(\"Z\")\tEND\tIF\t", "\tEND FOR",
+             "END\t\tPROGRAM"});
   const TestCompile blanks = compile_for_test(with_blanks);
   const TestCompile tabs = compile_for_test(with_tabs);
   ASSERT_EQ(blanks.outcome.kind, CompileOutcome::Written) << blanks.report;
