@@ -37,7 +37,8 @@ bool one_of(std::string_view w, std::initializer_list<std::string_view> words) {
 
 class LineSplitter {
  public:
-  LineSplitter(std::vector<std::string>& statements, std::vector<int>* columns, size_t limit)
+  LineSplitter(std::vector<std::string>& statements, std::vector<ColumnRun>* columns,
+               size_t limit)
       : statements_(statements), columns_(columns), limit_(limit) {
     if (statements_.empty()) statements_.emplace_back();
   }
@@ -57,7 +58,7 @@ class LineSplitter {
       if (c == '!') {
         word(line, start, p);
         if (mode == SplitMode::Listing) {
-          add(line.substr(p) + " ", p);
+          add(line.substr(p) + " ", p);  // the appended blank is the column past the line
         } else if (at(p + 1) == '$' && p + 1 < n) {
           add(line.substr(p), p);
         }
@@ -86,16 +87,16 @@ class LineSplitter {
     if (end <= start) return;
     std::string_view w(text.data() + start, end - start);
     if (join_ && w != "NOT") {
-      append(w);
+      append(w, start);
       join_ = false;
     } else if (one_of(w, {"END", "PROGRAM", "PROCEDURE", "FUNCTION", "DIM", "CONST", "UNTIL",
                           "WHILE", "CASE", "FOR", "IF"})) {
       add(std::string(w), start);
       join_ = true;
     } else if (one_of(w, {"OF", "DO"})) {
-      append(w);
+      append(w, start);
     } else if (one_of(w, {"TO", "STEP", "AND", "NOT", "OR"})) {
-      append(w);
+      append(w, start);
       join_ = true;
     } else if (w.size() >= 3 && w.substr(w.size() - 3) == "NOT") {
       add(std::string(w), start);
@@ -105,23 +106,38 @@ class LineSplitter {
     }
   }
 
-  void append(std::string_view w) {
+  // The word at 0-based `start` joins the last statement after one blank.
+  void append(std::string_view w, size_t start) {
     std::string& last = statements_.back();
     last += ' ';
     last += w;
+    if (columns_ == nullptr) return;
+    note_columns(start > 0 ? start - 1 : 0, 1);  // the blank before the word
+    note_columns(start, w.size());
   }
 
+  // A new statement whose text is that of the line from 0-based `start` on.
   void add(std::string text, size_t start) {
     if (statements_.size() > limit_) {  // entry 0 plus `limit_` statements already
       overflow_ = true;
       return;
     }
+    if (columns_ != nullptr) note_columns(start, text.size());
     statements_.push_back(std::move(text));
-    if (columns_ != nullptr) columns_->push_back(static_cast<int>(start) + 1);
+  }
+
+  // `count` characters standing for the line from 0-based `start` on.
+  void note_columns(size_t start, size_t count) {
+    if (count == 0) return;
+    const int column = static_cast<int>(start) + 1;
+    if (!columns_->empty() && columns_->back().column + columns_->back().count == column)
+      columns_->back().count += static_cast<int>(count);
+    else
+      columns_->push_back({column, static_cast<int>(count)});
   }
 
   std::vector<std::string>& statements_;
-  std::vector<int>* columns_;
+  std::vector<ColumnRun>* columns_;
   size_t limit_;
   bool join_ = false;
   bool overflow_ = false;
@@ -130,7 +146,7 @@ class LineSplitter {
 }  // namespace
 
 bool split_line(std::vector<std::string>& statements, const std::string& line, SplitMode mode,
-                std::vector<int>* columns, size_t limit) {
+                std::vector<ColumnRun>* columns, size_t limit) {
   LineSplitter splitter(statements, columns, limit);
   if (line.find('\t') == std::string::npos)
     splitter.run(line, mode);

@@ -1,5 +1,6 @@
-// The statement splitter in both modes: the worked lines, the joining words, blanks, the
-// comment and directive marks, the two words the plain scan would lose, and tabs.
+// The statement splitter in both modes: the worked lines, the joining words, blanks and
+// tabs, the comment and directive marks, the two words the plain scan would lose, and the
+// column that every stored character stands for.
 #include "compiler/splitter.h"
 
 #include <gtest/gtest.h>
@@ -80,15 +81,32 @@ TEST(Splitter, TabsOutsideStringsAreBlanks) {
   EXPECT_EQ(split({"\tA=1\t!\tset A"}, SplitMode::Listing), (Statements{"A=1", "!\tset A "}));
 }
 
-TEST(Splitter, ReportsTheColumnOfEachNewStatement) {
+// Every stored character names its column: joined words their own, the blank put between
+// them the column before the word, a word at the start of a line its first column. Runs
+// of consecutive columns come as one, across statements too.
+TEST(Splitter, ReportsTheColumnsOfTheStoredCharacters) {
+  using Runs = std::vector<std::pair<int, int>>;  // column, count
+  auto runs = [](const std::vector<ColumnRun>& c) {
+    Runs r;
+    for (const ColumnRun& x : c) r.emplace_back(x.column, x.count);
+    return r;
+  };
   Statements out(1);
-  std::vector<int> columns;
+  std::vector<ColumnRun> columns;
   split_line(out, "  IF A>B THEN   X=1 ! c", SplitMode::Compile, &columns);
-  EXPECT_EQ(columns, (std::vector<int>{3, 10, 17}));
+  EXPECT_EQ(out, (Statements{"", "IF A>B", "THEN", "X=1"}));
+  EXPECT_EQ(runs(columns), (Runs{{3, 6}, {10, 4}, {17, 3}}));
   columns.clear();
-  split_line(out, "AND C", SplitMode::Compile, &columns);  // joins: no new statement
-  EXPECT_TRUE(columns.empty());
+  split_line(out, "AND   C", SplitMode::Compile, &columns);  // joins: no new statement
   EXPECT_EQ(out.back(), "X=1 AND C");
+  EXPECT_EQ(runs(columns), (Runs{{1, 1}, {1, 3}, {6, 2}}));
+  columns.clear();
+  split_line(out, "\tEXIT IF A   B=1!$KEY", SplitMode::Compile, &columns);
+  EXPECT_EQ(out.back(), "!$KEY");
+  EXPECT_EQ(runs(columns), (Runs{{2, 9}, {14, 8}}));
+  columns.clear();
+  split_line(out, "B=2 ! c", SplitMode::Listing, &columns);
+  EXPECT_EQ(runs(columns), (Runs{{1, 3}, {5, 4}}));
 }
 
 TEST(Splitter, StopsAtTheLimit) {
