@@ -47,7 +47,7 @@ print(f"cp    {cp * 1e3:7.2f} ms")
 print(f"davoc {dv * 1e3:7.2f} ms   ratio {dv / cp:.2f} (goal <= 2)")
 PY
 
-scaling=$build/bench/davoc_scaling_bench
+scaling=$build/bin/davoc_scaling_bench  # every executable builds into bin
 if [ -x "$scaling" ]; then
   "$scaling" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true \
              --benchmark_format=csv 2>/dev/null |

@@ -191,6 +191,17 @@ struct CompilerState : TokenList {
   };
   std::vector<std::string> origin_files;
   std::vector<Origin> origins;
+  // And where every character of it came from (origins.h: character_origin), as the walk
+  // reads the statement (a leading "?" already "PRINT"): runs of characters that stand
+  // for consecutive columns of one line (or, for the PRINT of a "?", all for its column),
+  // the runs of all statements in order, statement k's from origin_run_first[k] on.
+  struct OriginRun {
+    Origin from;  // of the run's first character
+    int count = 0;
+    bool same_column = false;
+  };
+  std::vector<OriginRun> origin_runs;
+  std::vector<size_t> origin_run_first;
   // Reports printed for the current statement and in all: junk input can hold thousands
   // of bad characters, so past these limits errors are still counted but not printed.
   int reports_this_statement = 0;

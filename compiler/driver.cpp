@@ -20,6 +20,7 @@
 #include "compiler/layout.h"
 #include "compiler/lexical.h"
 #include "compiler/line_map.h"
+#include "compiler/origins.h"
 #include "compiler/other_statements.h"
 #include "compiler/output.h"
 #include "compiler/splitter.h"
@@ -148,33 +149,28 @@ struct Driver {
 
   // The loader: each line of the expanded source through the splitter as it comes.
   std::vector<std::string> statements = std::vector<std::string>(1);
-  std::vector<int> columns;
+  std::vector<ColumnRun> columns;
   LineOrigin last_origin;
 
   void load_line(const std::string& line, LineOrigin origin) {
-    const size_t before = statements.size();
+    const size_t last = statements.size() - 1;
+    const size_t last_length = statements[last].size();
     columns.clear();
     // More than 2500 statements overflow the source array.
     if (!split_line(statements, line, SplitMode::Compile,
                     request.track_origins ? &columns : nullptr, kMaxStatements))
       fatal_runtime(9);
-    if (request.track_origins) {
-      if (s.origins.empty()) s.origins.assign(1, CompilerState::Origin{});  // entry 0
-      for (size_t k = before; k < statements.size(); ++k)
-        s.origins.push_back({origin.file, origin.line, columns[k - before]});
-    }
+    if (request.track_origins)
+      note_line_origins(s, statements, last, last_length, columns, origin.file, origin.line);
     last_origin = origin;
   }
 
   void finish_loading() {
     s.n = static_cast<int>(statements.size()) - 1;
     for (int k = 1; k <= s.n; ++k) s.src[k] = statements[k];
+    // The end-of-source report carries the number n+1: it points at the last line.
+    if (request.track_origins) finish_origins(s, statements, last_origin.file, last_origin.line);
     s.loaded = std::move(statements);
-    if (request.track_origins) {
-      if (s.origins.empty()) s.origins.assign(1, CompilerState::Origin{});
-      // The end-of-source report carries the number n+1: point it at the last line.
-      s.origins.push_back({last_origin.file, std::max(last_origin.line, 1), 1});
-    }
   }
 
   // Message 22 with the source name in it, up to the character that the statement number

@@ -71,6 +71,27 @@ TEST(Golden, SmallestProgramAndStatementsOnOneLine) {
                             "6PRINT:PRINT\"[ Runtime error #\"STR$(ERR)\"]\":GOTO 5"}));
 }
 
+// Editors insert tabs: indentation and separation by tabs give the BASIC of blanks, and a
+// tab inside a string literal reaches the program as it is.
+TEST(Golden, TabsOutsideStringsAreBlanks) {
+  const std::string with_blanks =
+      lines({"PROGRAM T", "BEGIN", "  FOR I=1 TO 2",
+             "    PRINT(\"A B\";I) IF I=2 THEN ?(\"Z\") END IF", "  END FOR", "END PROGRAM"});
+  const std::string with_tabs =
+      lines({"PROGRAM\tT", "BEGIN", "\tFOR I=1\tTO 2",
+             "\t\tPRINT(\"A\tB\";I)\tIF I=2\tTHEN\t?(\"Z\")\tEND\tIF\t", "\tEND FOR",
+             "END\t\tPROGRAM"});
+  const TestCompile blanks = compile_for_test(with_blanks);
+  const TestCompile tabs = compile_for_test(with_tabs);
+  ASSERT_EQ(blanks.outcome.kind, CompileOutcome::Written) << blanks.report;
+  ASSERT_EQ(tabs.outcome.kind, CompileOutcome::Written) << tabs.report;
+  EXPECT_EQ(tabs.report, summary_ok());
+  std::string expected = blanks.basic;
+  expected.replace(expected.find("\"A B\""), 5, "\"A\tB\"");
+  EXPECT_EQ(tabs.basic, expected);
+  EXPECT_NE(tabs.basic.find("PRINT \"A\tB\";I\r\n"), std::string::npos) << tabs.basic;
+}
+
 struct DirectiveCase {
   const char* directive;
   const char* basic;  // nullptr: error 5

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "compiler/compile_host.h"
+#include "compiler/origins.h"
 
 namespace compiler {
 
@@ -13,17 +14,18 @@ namespace {
 constexpr int kErrorMessageOffset = 7;  // compile error e shows message e + 7
 constexpr int kLayoutError = 2;
 
+// The error column counts in the statement as the walk read it, which need not be one
+// slice of one line: the character map says where that character stands.
 void locate_report(CompilerState& s, const std::string& text) {
   if (s.origins.empty() || s.host == nullptr) return;
   int k = std::clamp(s.i, 0, static_cast<int>(s.origins.size()) - 1);
-  const CompilerState::Origin& o = s.origins[k];
+  const CompilerState::Origin o = character_origin(s, k, s.error_column);
   std::string file = o.file >= 0 && o.file < static_cast<int>(s.origin_files.size())
                          ? s.origin_files[o.file]
                          : s.source_name;
-  int column = o.column + std::max(s.error_column, 1) - 1;
   std::string shown = text;
   while (!shown.empty() && shown.back() == ' ') shown.pop_back();
-  s.host->located(file, o.line, column, shown);
+  s.host->located(file, o.line, o.column, shown);
 }
 }  // namespace
 

@@ -209,4 +209,16 @@ bool pair_allowed(const Language& language, const std::string& text, int p) {
   return pair_fault(language, code(text, p), code(text, p + 1)) == kPairAllowed;
 }
 
+int first_refused_pair(const Language& language, const std::string& text) {
+  bool quote = false;
+  for (int p = 1; p <= static_cast<int>(text.size()); ++p) {
+    if (text[p - 1] == '"') {
+      quote = !quote;
+    } else if (!quote && !pair_allowed(language, text, p)) {
+      return p;
+    }
+  }
+  return 0;
+}
+
 }  // namespace compiler

@@ -71,4 +71,9 @@ void tokenise(TokenList& list, const std::string& text, const Language& language
 // (true = allowed); reports nothing.
 bool pair_allowed(const Language& language, const std::string& text, int p);
 
+// The pair check as the tokeniser makes it on a statement, without cutting tokens: every
+// character outside string literals (quotes excepted) with its follower. The 1-based
+// position of the first refused one, 0 when all pass.
+int first_refused_pair(const Language& language, const std::string& text);
+
 }  // namespace compiler

@@ -1,5 +1,6 @@
 // The language unit on its own, as the template editor and the listings use it without a
-// compile: the keyword index, and the tokeniser with and without its pair check.
+// compile: the keyword index, the tokeniser with and without its pair check, and the pair
+// check alone.
 #include "compiler/language.h"
 
 #include <gtest/gtest.h>
@@ -73,6 +74,24 @@ TEST(TokeniseAlone, PairCheckReportsWithoutChangingTheTokens) {
     EXPECT_EQ(checked.paren_depth, c.paren_depth) << c.text;
     EXPECT_EQ(checked.bracket_depth, c.bracket_depth) << c.text;
   }
+}
+
+// The check alone finds what the tokeniser's check reports first: strings and their
+// quotes are passed over, the characters around them are checked.
+TEST(PairCheckAlone, FirstRefusedIsTheTokenisersFirstReport) {
+  const Language language = shipped();
+  for (const char* text : {"A=B", "PRINT(A,", "Xa=1", "A=B**2", "PRINT(\"a,\")",
+                           "PRINT(\"Quanti numeri?\")", "PRINT(\"A\";b)", "X$=\"\"\"\"+y",
+                           "PRINT(\"unterminated a", "a\"B\"", "?(\"\xE8\")", "\"\"", ""}) {
+    TokenList list;
+    int first = 0;
+    tokenise(list, text, language, [&](int, int position) {
+      if (first == 0) first = position;
+    });
+    EXPECT_EQ(first_refused_pair(language, text), first) << text;
+  }
+  EXPECT_EQ(first_refused_pair(language, "PRINT(\"Quanti numeri?\")"), 0);
+  EXPECT_EQ(first_refused_pair(language, "PRINT(\"A\";b)"), 10);
 }
 
 TEST(TokeniseAlone, ReusedListKeepsNothingOfTheStatementBefore) {

@@ -1,5 +1,6 @@
-// The statement splitter in both modes: the worked lines, the joining words, blanks, the
-// comment and directive marks, and the two words the plain scan would lose.
+// The statement splitter in both modes: the worked lines, the joining words, blanks and
+// tabs, the comment and directive marks, the two words the plain scan would lose, and the
+// column that every stored character stands for.
 #include "compiler/splitter.h"
 
 #include <gtest/gtest.h>
@@ -38,7 +39,7 @@ TEST(Splitter, CompileModeTable) {
       {{"PRINT(\"!\") ! comment"}, {"PRINT(\"!\")"}},
       {{"!$DOUBLE   "}, {"!$DOUBLE   "}},
       {{"A=1 !$KEY"}, {"A=1", "!$KEY"}},
-      {{"A\tB"}, {"A\tB"}},
+      {{"A\tB"}, {"A", "B"}},
       {{"a=1"}, {"a=1"}},
       {{""}, {}},
       {{"! only a comment"}, {}},
@@ -64,15 +65,48 @@ TEST(Splitter, ListingModeKeepsCommentsWithTheAppendedBlank) {
   EXPECT_EQ(split({"B=2!x"}, SplitMode::Listing), (Statements{"B=2", "!x "}));
 }
 
-TEST(Splitter, ReportsTheColumnOfEachNewStatement) {
+// A tab outside a string literal separates and joins words as a blank does; inside a
+// string it stays. The listings keep a comment as written.
+TEST(Splitter, TabsOutsideStringsAreBlanks) {
+  const std::pair<Statements, Statements> cases[] = {
+      {{"\tFOR\tI=1\tTO 10"}, {"FOR I=1 TO 10"}},
+      {{"\t\tIF A>B\tTHEN\tX=1\t! comment"}, {"IF A>B", "THEN", "X=1"}},
+      {{"EXIT\tIF\tA>B"}, {"EXIT IF A>B"}},
+      {{"WHILE A", "\tAND\tB"}, {"WHILE A AND B"}},
+      {{"PRINT(\"A\tB\")\tX=1"}, {"PRINT(\"A\tB\")", "X=1"}},
+      {{"!$DOUBLE\t"}, {"!$DOUBLE "}},
+      {{"!$VEXOR=\"PRINT\tX\""}, {"!$VEXOR=\"PRINT\tX\""}},
+  };
+  for (const auto& [lines, expected] : cases) EXPECT_EQ(split(lines), expected) << lines[0];
+  EXPECT_EQ(split({"\tA=1\t!\tset A"}, SplitMode::Listing), (Statements{"A=1", "!\tset A "}));
+}
+
+// Every stored character names its column: joined words their own, the blank put between
+// them the column before the word, a word at the start of a line its first column. Runs
+// of consecutive columns come as one, across statements too.
+TEST(Splitter, ReportsTheColumnsOfTheStoredCharacters) {
+  using Runs = std::vector<std::pair<int, int>>;  // column, count
+  auto runs = [](const std::vector<ColumnRun>& c) {
+    Runs r;
+    for (const ColumnRun& x : c) r.emplace_back(x.column, x.count);
+    return r;
+  };
   Statements out(1);
-  std::vector<int> columns;
+  std::vector<ColumnRun> columns;
   split_line(out, "  IF A>B THEN   X=1 ! c", SplitMode::Compile, &columns);
-  EXPECT_EQ(columns, (std::vector<int>{3, 10, 17}));
+  EXPECT_EQ(out, (Statements{"", "IF A>B", "THEN", "X=1"}));
+  EXPECT_EQ(runs(columns), (Runs{{3, 6}, {10, 4}, {17, 3}}));
   columns.clear();
-  split_line(out, "AND C", SplitMode::Compile, &columns);  // joins: no new statement
-  EXPECT_TRUE(columns.empty());
+  split_line(out, "AND   C", SplitMode::Compile, &columns);  // joins: no new statement
   EXPECT_EQ(out.back(), "X=1 AND C");
+  EXPECT_EQ(runs(columns), (Runs{{1, 1}, {1, 3}, {6, 2}}));
+  columns.clear();
+  split_line(out, "\tEXIT IF A   B=1!$KEY", SplitMode::Compile, &columns);
+  EXPECT_EQ(out.back(), "!$KEY");
+  EXPECT_EQ(runs(columns), (Runs{{2, 9}, {14, 8}}));
+  columns.clear();
+  split_line(out, "B=2 ! c", SplitMode::Listing, &columns);
+  EXPECT_EQ(runs(columns), (Runs{{1, 3}, {5, 4}}));
 }
 
 TEST(Splitter, StopsAtTheLimit) {

@@ -208,6 +208,16 @@ TEST(FormatRules, IfLineGivesSixLinesAtZeroTwoThreeTwoThreeZero) {
   EXPECT_EQ(l.lines, want);
 }
 
+// Tabs read as the blanks they show as: a tab-indented source is listed as the same source
+// indented by blanks, a tab between words separates statements, a string keeps its tab
+// and a comment is shown as written.
+TEST(FormatRules, TabsAreReadAsBlanks) {
+  Listing l = list_source("\tIF A>B\tTHEN\tB=0 ELSE\tPRINT(\"A\tB\")\tEND\tIF\n\t! a\tcomment\n");
+  std::vector<std::string> want = {"IF A>B", "  THEN", "   B=0", "  ELSE", "   PRINT(\"A\tB\")",
+                                   "END IF", "! a\tcomment ", "\f"};
+  EXPECT_EQ(l.lines, want);
+}
+
 TEST(FormatRules, ForwardBringsTheLevelBackWithAnEmptyLine) {
   Listing l = list_source("PROCEDURE P(A) FORWARD\nX=1\n");
   std::vector<std::string> want = {"PROCEDURE P(A)", "   FORWARD", "", "X=1", "\f"};

@@ -162,6 +162,14 @@ TEST_F(Xref, NumbersLowerCaseAndStringsAreNotListed) {
   EXPECT_EQ(names, (std::vector<std::string>{"X"}));
 }
 
+// Tabs separate names as blanks do; a tab inside a string is no separator.
+TEST_F(Xref, TabsAreReadAsBlanks) {
+  auto t = build("\tX=1\tY=2\tPRINT(\"A\tB\")\n\t\tFOR\tI=1\tTO\tN\n", XrefMode::Identifiers);
+  std::vector<std::string> names;
+  for (auto& [n, e] : t.entries()) names.push_back(n);
+  EXPECT_EQ(names, (std::vector<std::string>{"I", "N", "X", "Y"}));
+}
+
 // A comparison inside an expression: the name before each relational character is listed
 // as written, never glued to the name after it (N1 or AB), and "<=", "<>", "->" stay whole.
 TEST_F(Xref, NamesAroundRelationalsStayApart) {

@@ -282,6 +282,25 @@ TEST_F(EditorTest, FillingPhrasesWithF3) {
   EXPECT_TRUE(was_shown(st_->env.message(29)));
 }
 
+// A phrase is checked as the compiler checks a statement: inside a string literal any
+// character may stand, outside it a lower-case letter is still refused.
+TEST_F(EditorTest, PhrasesHoldOrdinaryTextInsideStrings) {
+  EditorState& st = state({"  PRINT(lista)"});
+  const unsigned beeps = screen().beep_count();
+  type("\"Quanti numeri?\"\r");
+  press({fkey(3)});
+  EXPECT_EQ(screen().beep_count(), beeps);
+  EXPECT_EQ(st.prog.line(1), "  PRINT(\"Quanti numeri?\")");
+  // F4 on the filled list: a lower-case name after the string is refused, once put in
+  // upper case the edit passes.
+  std::vector<std::string> edit(16, kRight);  // past the end of the string
+  edit.insert(edit.end(), {";", "n", kEnter, "N", kEnter});  // "n" refused, then "N"
+  keys(edit);
+  press({fkey(4)});
+  EXPECT_EQ(screen().beep_count(), beeps + 1);
+  EXPECT_EQ(st.prog.line(1), "  PRINT(\"Quanti numeri?\";N)");
+}
+
 TEST_F(EditorTest, EditingPhrasesWithF4) {
   EditorState& st = state({"  PRINT(lista)", "  IF A>B", "!nota", "  CLEAR", "BEGIN"});
   keys({" "});

@@ -139,19 +139,18 @@ void relax_pair_table(compiler::Language& table) {
 }
 
 int refused_position(const compiler::Language& table, const std::string& text) {
+  // Checked as the compiler checks a statement: a string literal may hold any character.
+  const int p = compiler::first_refused_pair(table, text);
+  if (p == 0) return 0;
   // A character that no pair admits (a lower-case letter, a code above 95) fails already as
   // the follower of the one before it; the phrase editor is put on it, the one to mend.
   auto never_passes = [](char c) {
     const auto code = uint8_t(c);
     return compiler::pair_class(code == kPi ? kPiClassCode : code) == 0;
   };
-  for (int p = 1; p <= int(text.size()); ++p) {
-    if (compiler::pair_allowed(table, text, p)) continue;
-    if (p < int(text.size()) && !never_passes(text[size_t(p - 1)]) && never_passes(text[size_t(p)]))
-      return p + 1;
-    return p;
-  }
-  return 0;
+  if (p < int(text.size()) && !never_passes(text[size_t(p - 1)]) && never_passes(text[size_t(p)]))
+    return p + 1;
+  return p;
 }
 
 }  // namespace loe

@@ -32,6 +32,7 @@ bool replace_from(std::string& line, int col, const std::string& old, const std:
 // "," and ";" cleared, so that a phrase may end with them.
 void relax_pair_table(compiler::Language& table);
 // The position (from 1) of the first refused character of the text, 0 when it passes.
+// As in a compiled statement, what stands between double quotes is not checked.
 int refused_position(const compiler::Language& table, const std::string& text);
 
 }  // namespace loe

@@ -106,12 +106,27 @@ TEST_F(PairCheck, RefusesTheFirstBadCharacterAndLetsCommaAndSemicolonEnd) {
   // The position is that of the character that never passes, not of the one before it.
   EXPECT_EQ(refused_position(table_, "Somma"), 2);
   EXPECT_EQ(refused_position(table_, "AB\x85"), 3);
-  EXPECT_EQ(refused_position(table_, "\"AbC\""), 3);  // also between quotes
   EXPECT_EQ(refused_position(table_, "A=2*\xE3"), 0);     // pi counts as "@"
   // The compiler's own table still forbids a statement ending in a comma.
   compiler::Language strict;
   compiler::load_tables(strict, *p().files);
   EXPECT_FALSE(compiler::pair_allowed(strict, "A,", 2));
+}
+
+// A string literal holds any character, as in a compiled statement; what stands around it
+// is checked, the character before its opening quote and after its closing one too.
+TEST_F(PairCheck, StringLiteralsAreNotChecked) {
+  const std::pair<const char*, int> cases[] = {
+      {"\"AbC\"", 0},
+      {"\"Quanti numeri?\"", 0},
+      {"\"N: \xE8 'ok'\";N", 0},
+      {"\"unterminated: a?", 0},
+      {"\"Somma\";s", 9},  // on the letter after the string
+      {"a\"X\"", 1},
+      {"\"A\"\"b\";c", 8},
+      {"X$=\"a\"+Y?", 8},  // "Y?" is a forbidden pair
+  };
+  for (const auto& [text, position] : cases) EXPECT_EQ(refused_position(table_, text), position) << text;
 }
 
 }  // namespace

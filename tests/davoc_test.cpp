@@ -12,7 +12,10 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "platform/files.h"
 #include "testsupport/hostile_files.h"
@@ -95,6 +98,46 @@ TEST_F(Davoc, NoticeAfterErrorsStandsOnItsOwnLine) {
             std::string::npos)
       << both;
   EXPECT_EQ(both.back(), '\n');
+}
+
+// The FILE:LINE:COLUMN lines of a --locate report, in order.
+std::vector<std::string> located_lines(const std::string& out) {
+  static const std::regex kLocated("[^ :\n]+:[0-9]+:[0-9]+: .*");
+  std::vector<std::string> found;
+  std::istringstream in(out);
+  for (std::string line; std::getline(in, line);)
+    if (std::regex_match(line, kLocated)) found.push_back(line);
+  return found;
+}
+
+// --locate names the character the caret is under, also where the statement is no slice of
+// one line: joined from two lines (and from an include file and the file after it), blanks
+// collapsed, "?" read as PRINT, a statement from an include file.
+TEST_F(Davoc, LocatePointsAtTheCharacter) {
+  struct Case {
+    const char* name;
+    std::string source;
+    std::vector<std::string> located;
+  };
+  const std::string unbalanced = "Parentesi non bilanciate", bad = "Carattere non ammesso";
+  write("L.INC", "BEGIN\n  Y=(1   ?(b)\nFOR I=1\n");
+  const Case cases[] = {
+      {"lj.r", "PROGRAM LJ\nBEGIN\n  FOR I=1\n    TO (3\n  END FOR\nEND PROGRAM\n",
+       {"lj.r:4:10: " + unbalanced}},
+      {"w.r", "PROGRAM W\nBEGIN\nA=0\nB=2\nX=1\n  WHILE A<1   AND   B=(2\nEND WHILE\nEND PROGRAM\n",
+       {"w.r:6:25: " + unbalanced}},
+      {"q.r", "PROGRAM Q\nBEGIN\n ?(1;a)\nEND PROGRAM\n", {"q.r:3:5: " + bad, "q.r:3:6: " + bad}},
+      {"t.r", "PROGRAM T\nBEGIN\n\tX=1\ty=2\nEND PROGRAM\n",
+       {"t.r:3:6: " + bad, "t.r:3:6: Istruzione non riconosciuta o scritta male"}},
+      {"i.r", "PROGRAM I\n!$INCLUDE=\"L.INC\"\n  TO (3\nEND FOR\nEND PROGRAM\n",
+       {"L.INC:2:7: " + unbalanced, "L.INC:2:11: " + bad, "L.INC:2:12: " + bad,
+        "L.INC:2:14: " + unbalanced, "i.r:3:8: " + unbalanced}},
+  };
+  for (const Case& c : cases) {
+    write(c.name, c.source);
+    EXPECT_EQ(run(std::string("--locate ") + c.name), 1) << c.name;
+    EXPECT_EQ(located_lines(out_), c.located) << out_;
+  }
 }
 
 // The end-of-source layout error carries the number n+1: --locate points at the last line.
