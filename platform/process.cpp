@@ -109,6 +109,14 @@ int Process::start(const ProcessSpec& spec) {
   posix_spawn_file_actions_t fa;
   posix_spawn_file_actions_init(&fa);
   if (!spec.cwd.empty()) posix_spawn_file_actions_addchdir_np(&fa, spec.cwd.c_str());
+  const bool own_terminal = !spec.controlling_terminal.empty();
+  if (own_terminal) {
+    // Opened after setsid() (the spawn does that first) and without O_NOCTTY: it becomes
+    // the new session's controlling terminal.
+    posix_spawn_file_actions_addopen(&fa, 0, spec.controlling_terminal.c_str(), O_RDWR, 0);
+    if (spec.stdout_fd == kInherit) posix_spawn_file_actions_adddup2(&fa, 0, 1);
+    if (spec.stderr_fd == kInherit) posix_spawn_file_actions_adddup2(&fa, 0, 2);
+  }
   redirect(fa, spec.stdin_fd, 0);
   redirect(fa, spec.stdout_fd, 1);
   redirect(fa, spec.stderr_fd, 2);
@@ -124,7 +132,9 @@ int Process::start(const ProcessSpec& spec) {
   posix_spawnattr_setsigdefault(&attr, &defaults);
   posix_spawnattr_setsigmask(&attr, &none);
   short flags = POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK;
-  if (spec.own_group) {
+  if (own_terminal) {
+    flags |= POSIX_SPAWN_SETSID;
+  } else if (spec.own_group) {
     posix_spawnattr_setpgroup(&attr, 0);
     flags |= POSIX_SPAWN_SETPGROUP;
   }
@@ -136,7 +146,8 @@ int Process::start(const ProcessSpec& spec) {
   posix_spawnattr_destroy(&attr);
   if (rc != 0) return rc;
   pid_ = pid;
-  own_group_ = spec.own_group;
+  own_group_ = spec.own_group || own_terminal;
+  group_ = own_group_ ? pid : -1;
   return 0;
 }
 
@@ -151,8 +162,40 @@ ExitStatus Process::wait() {
   return decode_wait_status(status);
 }
 
+std::optional<ExitStatus> Process::try_wait() {
+  if (!running()) return ExitStatus{ECHILD};
+  int status = 0;
+  pid_t got;
+  while ((got = waitpid(pid_, &status, WNOHANG)) < 0 && errno == EINTR) {
+  }
+  if (got == 0) return std::nullopt;
+  pid_ = -1;
+  if (got < 0) return ExitStatus{ECHILD};
+  return decode_wait_status(status);
+}
+
 void Process::signal(int sig) const {
   if (running()) ::kill(own_group_ ? -pid_ : pid_, sig);
+}
+
+ExitStatus Process::stop(std::chrono::milliseconds grace) {
+  if (!running()) return ExitStatus{ECHILD};
+  signal(SIGTERM);
+  auto end = std::chrono::steady_clock::now() + grace;
+  std::optional<ExitStatus> status;
+  while (!(status = try_wait()) && std::chrono::steady_clock::now() < end)
+    ::usleep(5000);
+  // A member of the group that outlived the leader, or a leader that would not go.
+  end_leftovers();
+  if (!status) {
+    ::kill(pid_, SIGKILL);
+    status = wait();
+  }
+  return *status;
+}
+
+void Process::end_leftovers() const {
+  if (group_ > 0) ::kill(-group_, SIGKILL);
 }
 
 ExitStatus run_in_foreground(const ProcessSpec& spec, Console* console) {

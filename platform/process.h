@@ -5,7 +5,9 @@
 #pragma once
 #include <sys/types.h>
 
+#include <chrono>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,6 +34,10 @@ struct ProcessSpec {
   // Only for a child that leaves the terminal alone: a group that is not the terminal's
   // foreground group is stopped when it reads from it.
   bool own_group = false;
+  // A terminal device (a pseudo-terminal's terminal side) that becomes the child's
+  // controlling terminal and its standard streams (those not redirected above); the child
+  // then starts a session of its own, and so a group of its own as with own_group.
+  std::string controlling_terminal;
 };
 
 // How a run ended: not started (start_error), exited (code), or ended by a signal.
@@ -65,12 +71,20 @@ class Process {
   pid_t pid() const { return pid_; }
   // Waits for the end, through the signals that interrupt the wait.
   ExitStatus wait();
+  // The end when it has come (the child is then waited for), else nothing: never blocks.
+  std::optional<ExitStatus> try_wait();
   // Sends `sig` to the child's process group when it has its own, else to the child.
   void signal(int sig) const;
+  // Ends the child and, when it has a group of its own, everything in it: SIGTERM, and
+  // SIGKILL for whatever is still there after `grace`. Returns how the child ended.
+  ExitStatus stop(std::chrono::milliseconds grace);
+  // After the child's end: SIGKILL to whatever it started in its own group and left behind.
+  void end_leftovers() const;
 
  private:
   pid_t pid_ = -1;
   bool own_group_ = false;
+  pid_t group_ = -1;  // the child's own group, also after its end
 };
 
 // A program that has the terminal while it runs (an editor, a sibling program, the
