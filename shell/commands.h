@@ -31,8 +31,9 @@ enum class Outcome { Continue, Exit, Restart };
 
 // Acts on state.words as the command table says.
 Outcome dispatch(platform::Platform& p, ShellState& state, const common::ToolHandlers& tools);
-// The program-run rule for a word 0 that is no command.
-void run_program_word(platform::Platform& p, const std::string& word0);
+// The program-run rule for a word 0 that is no command. A program older than its DAVO
+// source is run only when the student says so.
+void run_program_word(platform::Platform& p, common::Environment& env, const std::string& word0);
 // Bell, close the files the command left open, error notice.
 void general_error(platform::Platform& p, common::Environment& env);
 // Until exit or a tool: menu, split, dispatch; run-time errors go to general_error.
