@@ -47,16 +47,30 @@ TEST_F(RunTerminalTest, TheBannerShowsWhileTheInterpreterStarts) {
   write_file(dir_ / "slow.sh", "#!/bin/sh\nsleep 3\n");
   fs::permissions(dir_ / "slow.sh", fs::perms::owner_all);
   write_file(dir_ / "prova.bas", "");
+  // And a stand-in shell for dos that prints where it starts.
+  write_file(dir_ / "shell.sh", "#!/bin/sh\necho DOS QUI\nsleep 3\n");
+  fs::permissions(dir_ / "shell.sh", fs::perms::owner_all);
+  // What the terminal held before DAVO21 must not come back at any of these moments.
   tmux_harness::TmuxSession t("run_terminal", dir_,
-                              "DAVO_PCBASIC=./slow.sh DAVO_VEXOR_WAIT=0 '" + kDavo21.string() + "'");
+                              "echo SCHERMO DI PRIMA; SHELL=./shell.sh DAVO_PCBASIC=./slow.sh "
+                              "DAVO_VEXOR_WAIT=0 '" + kDavo21.string() + "'");
   run_from_menu(t, "prova");
   ASSERT_TRUE(t.wait_for("Carico l'interprete di Vexor ....", 5)) << t.screen();
   EXPECT_EQ(t.row(1), "Carico l'interprete di Vexor ....");
   // Nothing else: the menu went with the cleared screen.
   EXPECT_EQ(t.screen().find("Lavoro:"), std::string::npos) << t.screen();
+  EXPECT_EQ(t.screen().find("SCHERMO DI PRIMA"), std::string::npos) << t.screen();
   ASSERT_TRUE(t.wait_for("Lavoro:", 10)) << t.screen();
-  // exit: the cleared screen, then "Bye ... " at its top.
-  t.keys("Right Right Up Enter");
+  // dos (menu 3, item 3): the shell starts at the top of the cleared screen.
+  t.keys("Right Right Down Down Enter");
+  ASSERT_TRUE(t.wait_for("DOS QUI", 5)) << t.screen();
+  EXPECT_EQ(t.row(1), "DOS QUI");
+  EXPECT_EQ(t.screen().find("SCHERMO DI PRIMA"), std::string::npos) << t.screen();
+  EXPECT_EQ(t.screen().find("Lavoro:"), std::string::npos) << t.screen();
+  ASSERT_TRUE(t.wait_for("Lavoro:", 10)) << t.screen();
+  // exit (the last item of menu 3, where the menu is now): the cleared screen, then
+  // "Bye ... " at its top.
+  t.keys("Down Down Enter");
   ASSERT_TRUE(t.wait_for("EXIT=0")) << t.screen();
   EXPECT_EQ(t.row(1), "Bye ...") << t.screen();
   EXPECT_EQ(t.row(2), "EXIT=0");
