@@ -5,6 +5,8 @@
 // missing.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <chrono>
 #include <filesystem>
 #include <string>
@@ -108,6 +110,37 @@ TEST_F(RunTerminalTest, AccentedNameAndAProgramOlderThanItsSource) {
     t.keys("x");
     ASSERT_TRUE(t.wait_for("Lavoro:", 10)) << t.screen();
   }
+}
+
+// The terminal closed while a program runs from the menu: DAVO21, VEXOR and the
+// interpreter all end.
+TEST_F(RunTerminalTest, TerminalClosedMidRunLeavesNothing) {
+  if (run_output("command -v pcbasic").empty()) GTEST_SKIP() << "pcbasic is not installed";
+  const std::string name = "H" + std::to_string(::getpid() % 100000);
+  write_file(dir_ / (name + ".bas"), "10 PRINT \"GIRO\"\r\n20 GOTO 20\r\n");
+  // (The patterns' "[H]" keeps pgrep from finding the shell that runs it.)
+  const std::string pattern = "[H]" + name.substr(1);
+  auto left = [&] {
+    return run_output("pgrep -f 'pcbasic " + pattern + "'") +
+           run_output("pgrep -f 'bin/VEXOR " + pattern + "'");
+  };
+  std::string davo21;  // VEXOR's parent
+  {
+    tmux_harness::TmuxSession t("run_terminal", dir_, "'" + kDavo21.string() + "'");
+    run_from_menu(t, name);
+    ASSERT_TRUE(t.wait_for("GIRO", 20)) << t.screen();
+    EXPECT_FALSE(left().empty());
+    std::string vexor = run_output("pgrep -f 'bin/VEXOR " + pattern + "'");
+    davo21 = run_output("ps -o ppid= -p " + vexor.substr(0, vexor.find('\n')));
+    davo21.erase(0, davo21.find_first_not_of(' '));
+    davo21.erase(davo21.find_last_not_of(" \n") + 1);
+  }  // the tmux server goes, and the terminal with it
+  ASSERT_FALSE(davo21.empty());
+  auto end = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+  while ((!left().empty() || fs::exists("/proc/" + davo21)) && std::chrono::steady_clock::now() < end)
+    ::usleep(50000);
+  EXPECT_EQ(left(), "");
+  EXPECT_FALSE(fs::exists("/proc/" + davo21)) << "DAVO21 " << davo21 << " runs on";
 }
 
 }  // namespace
