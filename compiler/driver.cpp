@@ -25,6 +25,7 @@
 #include "compiler/output.h"
 #include "compiler/splitter.h"
 #include "compiler/structure.h"
+#include "platform/file_times.h"
 #include "platform/text.h"
 
 namespace compiler {
@@ -226,6 +227,11 @@ struct Driver {
       screen(message(s, kMsgErrorsNotice), true);
       out.kind = CompileOutcome::Errors;
       if (s.walk_stopped || !s.main_body) out.fatal_number = 2;
+      // The program of an earlier compile no longer stands for this source: dated before
+      // it (its text untouched), so that the shell asks before running it.
+      const std::string name =
+          request.output_name.empty() ? output_name(s.source_name) : request.output_name;
+      platform::date_before(files.resolve(name), files.resolve(s.source_name));
     } else {
       std::string name =
           request.output_name.empty() ? output_name(s.source_name) : request.output_name;

@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <chrono>
 #include <fstream>
+#include <iterator>
 
 #include "compiler/errors.h"
 #include "compiler/output.h"
@@ -503,11 +505,6 @@ TEST(OutputName, DropsTheLastTwoCharacters) {
   EXPECT_EQ(output_name(""), ".BAS");
 }
 
-}  // namespace
-}  // namespace compiler
-
-namespace compiler {
-namespace {
 
 // Bad input: the compiler ends with an error or a fatal message, never a crash or a hang,
 // and writes no program.
@@ -562,6 +559,38 @@ TEST(BadInput, IncludeBombStopsAtTheStatementLimit) {
   EXPECT_EQ(r.outcome.kind, CompileOutcome::Fatal);
   EXPECT_EQ(r.outcome.fatal_number, 9);
   EXPECT_EQ(r.basic, "");
+}
+
+}  // namespace
+}  // namespace compiler
+
+namespace compiler {
+namespace {
+
+// A compile with errors leaves the program of the last good compile as it was, dated before
+// its source, so that a run asks first; a good compile writes it newer than the source.
+TEST_F(Folder, ACompileWithErrorsDatesTheOldProgramBeforeItsSource) {
+  namespace fs = std::filesystem;
+  write("P.r", lines({"PROGRAM X", "BEGIN", "END PROGRAM"}));
+  testing::RecordingHost good;
+  ASSERT_EQ(compile(good).kind, CompileOutcome::Written);
+  const std::string program = [&] {
+    std::ifstream in(dir_ / "P.BAS", std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }();
+  EXPECT_GT(fs::last_write_time(dir_ / "P.BAS"), fs::last_write_time(dir_ / "P.r"));
+  // The compiled program made to look newer than anything, then a broken source.
+  fs::last_write_time(dir_ / "P.BAS", fs::file_time_type::clock::now() + std::chrono::hours(1));
+  write("P.r", lines({"PROGRAM X", "BEGIN", "X=", "END PROGRAM"}));
+  testing::RecordingHost bad;
+  ASSERT_EQ(compile(bad).kind, CompileOutcome::Errors);
+  EXPECT_LT(fs::last_write_time(dir_ / "P.BAS"), fs::last_write_time(dir_ / "P.r"));
+  std::ifstream in(dir_ / "P.BAS", std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), program);
+  // Without an old program nothing appears.
+  fs::remove(dir_ / "P.BAS");
+  ASSERT_EQ(compile(bad).kind, CompileOutcome::Errors);
+  EXPECT_FALSE(fs::exists(dir_ / "P.BAS"));
 }
 
 }  // namespace

@@ -197,6 +197,9 @@ int PosixCommandProcessor::spawn(const Command& c) {
       }
     }
   }
+  // The program starts on the screen as the caller left it (a run's banner, the cleared
+  // screen before dos): the console leaves the last one presented on the terminal.
+  if (p_.console) p_.present();
   ExitStatus status = run_in_foreground(spec, p_.console);
   if (!image_file.empty()) ::unlink(image_file.c_str());
   if (!status.started()) {

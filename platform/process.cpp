@@ -156,6 +156,14 @@ int Process::start(const ProcessSpec& spec) {
   redirect(fa, spec.stdin_fd, 0);
   redirect(fa, spec.stdout_fd, 1);
   redirect(fa, spec.stderr_fd, 2);
+  const bool own_terminal = !spec.controlling_terminal.empty();
+  if (own_terminal) {
+    // Opened after setsid() (the spawn does that first) and without O_NOCTTY: it becomes
+    // the new session's controlling terminal.
+    posix_spawn_file_actions_addopen(&fa, 0, spec.controlling_terminal.c_str(), O_RDWR, 0);
+    if (spec.stdout_fd == kInherit) posix_spawn_file_actions_adddup2(&fa, 0, 1);
+    if (spec.stderr_fd == kInherit) posix_spawn_file_actions_adddup2(&fa, 0, 2);
+  }
 
   posix_spawnattr_t attr;
   posix_spawnattr_init(&attr);
@@ -168,7 +176,9 @@ int Process::start(const ProcessSpec& spec) {
   posix_spawnattr_setsigdefault(&attr, &defaults);
   posix_spawnattr_setsigmask(&attr, &none);
   short flags = POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK;
-  if (own_group) {
+  if (own_terminal) {
+    flags |= POSIX_SPAWN_SETSID;
+  } else if (own_group) {
     posix_spawnattr_setpgroup(&attr, 0);
     flags |= POSIX_SPAWN_SETPGROUP;
   }
@@ -181,9 +191,10 @@ int Process::start(const ProcessSpec& spec) {
   posix_spawnattr_destroy(&attr);
   if (rc != 0) return rc;
   pid_ = pid;
-  own_group_ = own_group;
+  own_group_ = own_group || own_terminal;
+  group_ = own_group_ ? pid : -1;
   has_terminal_ = take_terminal;
-  cleanup_slot_ = register_child(pid, own_group);
+  cleanup_slot_ = register_child(pid, own_group_);
   set_child_has_terminal(cleanup_slot_, take_terminal);
 #if !DAVO_SPAWN_SETS_TERMINAL
   if (take_terminal) {
@@ -236,6 +247,33 @@ bool Process::try_wait(ExitStatus& status) {
   status = reaped(raw);
   if (got < 0) status.start_error = ECHILD;
   return true;
+}
+
+std::optional<ExitStatus> Process::try_wait() {
+  if (!running()) return ExitStatus{ECHILD};
+  ExitStatus status;
+  if (try_wait(status)) return status;
+  return std::nullopt;
+}
+
+ExitStatus Process::stop(std::chrono::milliseconds grace) {
+  if (!running()) return ExitStatus{ECHILD};
+  signal(SIGTERM);
+  auto end = std::chrono::steady_clock::now() + grace;
+  std::optional<ExitStatus> status;
+  while (!(status = try_wait()) && std::chrono::steady_clock::now() < end)
+    ::usleep(5000);
+  // A member of the group that outlived the leader, or a leader that would not go.
+  end_leftovers();
+  if (!status) {
+    ::kill(pid_, SIGKILL);
+    status = wait();
+  }
+  return *status;
+}
+
+void Process::end_leftovers() const {
+  if (group_ > 0) ::kill(-group_, SIGKILL);
 }
 
 ExitStatus Process::end(int sig, int grace_ms) {

@@ -6,6 +6,8 @@
 #include <sys/types.h>
 
 #include <filesystem>
+#include <chrono>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -37,6 +39,10 @@ struct ProcessSpec {
   // reaches the child alone and a signal passed on reaches all that it started. Only when
   // the terminal is this process's to give; else the child shares it as without the flag.
   bool terminal_group = false;
+  // A terminal device (a pseudo-terminal's terminal side) that becomes the child's
+  // controlling terminal and its standard streams (those not redirected above); the child
+  // then starts a session of its own, and so a group of its own as with own_group.
+  std::string controlling_terminal;
 };
 
 // How a run ended: not started (start_error), exited (code), or ended by a signal.
@@ -75,12 +81,19 @@ class Process {
   // Whether the child has ended, without waiting: true (and `status` set, the child reaped)
   // when it has.
   bool try_wait(ExitStatus& status);
+  // The same as a value: the end when it has come, else nothing; never blocks.
+  std::optional<ExitStatus> try_wait();
   // Ends the child: `sig` to it (its group), up to grace_ms for it to end, then KILL.
   ExitStatus end(int sig, int grace_ms);
   // Sends `sig` to the child's process group when it has its own, else to the child.
   void signal(int sig) const;
   // Whether the child's group was given the terminal.
   bool has_terminal() const { return has_terminal_; }
+  // Ends the child and, when it has a group of its own, everything in it: SIGTERM, and
+  // SIGKILL for whatever is still there after `grace`. Returns how the child ended.
+  ExitStatus stop(std::chrono::milliseconds grace);
+  // After the child's end: SIGKILL to whatever it started in its own group and left behind.
+  void end_leftovers() const;
 
  private:
   ExitStatus reaped(int status);
@@ -88,6 +101,7 @@ class Process {
   bool own_group_ = false;
   bool has_terminal_ = false;
   int cleanup_slot_ = -1;  // in the table of children that a signal ends
+  pid_t group_ = -1;       // the child's own group, also after its end
 };
 
 // A program that has the terminal while it runs (an editor, a sibling program, the

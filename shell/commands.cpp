@@ -7,6 +7,8 @@
 
 #include "common/error_causes.h"
 #include "platform/basic_str.h"
+#include "platform/cp437.h"
+#include "platform/file_times.h"
 #include "platform/text.h"
 #include "screenlib/boxes.h"
 #include "shell/failure_causes.h"
@@ -20,6 +22,10 @@ constexpr int kProbeChannel = 1;
 const char* const kBye = "Bye ... ";
 const char* const kVexorBanner = "Carico l'interprete di Vexor ....";
 const char* const kMissingTool = "Strumento non disponibile in questa installazione: ";
+// Before the run of a program older than its source (code page 437: \x8A is e grave,
+// \x97 u grave).
+const char* const kStaleProgram = "il programma BASIC \x8A pi\x97 vecchio del sorgente: ricompilare?";
+const char* const kStaleKeys = " S o Esc = torna al menu     N = esegui comunque ";
 
 void run_outside(platform::Platform& p, const std::string& line) { (void)p.commands->run(line); }
 
@@ -73,6 +79,27 @@ Words split_words(const std::string& line) {
   return w;
 }
 
+namespace {
+// A program older than its DAVO source (NAME.r beside NAME.bas): edited since the last
+// compile, or that compile failed (a failed compile dates the old program before its
+// source). The student is told before the run; S or Esc goes back, N runs it anyway.
+bool run_anyway(platform::Platform& p, common::Environment& env, const std::string& bas) {
+  const std::string source = bas.substr(0, bas.size() - 4) + ".r";
+  if (!platform::modified_after(p.files->resolve(source), p.files->resolve(bas))) return true;
+  p.screen.beep();
+  common::set_colour(p, env, common::Finestre);
+  screenlib::message_box(p, std::string(kStaleProgram), env.fg, env.bg);
+  p.screen.locate(p.screen.lines(), 1);
+  p.screen.print(kStaleKeys);
+  for (;;) {
+    const std::string k = p.wait_key();
+    if (k == "n" || k == "N") return true;
+    if (k == "s" || k == "S" || k == "\x1b") return false;
+  }
+}
+}  // namespace
+
+
 bool is_command(const std::string& word0) {
   static const char* const kCommands[] = {"work", "dir",    "del",    "type", "print",  "compil",
                                           "xref", "format", "loe",    "help", "colors", "dos",
@@ -96,9 +123,13 @@ void run_program_word(platform::Platform& p, common::Environment& env, const std
   }
   p.files->open(kProbeChannel, name, platform::OpenMode::Input);
   p.files->close(kProbeChannel);
-  // Names on this system are case-sensitive: give VEXOR the name as it is on disk.
+  // Names on this system are case-sensitive: give VEXOR the name as it is on disk. The
+  // disk's name is UTF-8, a command line code page 437 (the command processor converts).
   std::filesystem::path real = p.files->resolve(name);
-  std::string shown = (std::filesystem::path(name).parent_path() / real.filename()).string();
+  std::string shown = (std::filesystem::path(name).parent_path() /
+                       platform::utf8_to_cp437(real.filename().string()))
+                          .string();
+  if (!run_anyway(p, env, shown)) return;
   p.screen.color(7, 0);
   p.screen.set_width(platform::kColumns, 25);
   p.screen.cls();
@@ -140,8 +171,10 @@ Outcome dispatch(platform::Platform& p, ShellState& state, const common::ToolHan
     run_outside(p, "");
   } else if (c == "exit") {
     p.screen.cls();
-    p.screen.print_line(kBye);
+    // The terminal keeps the cleared screen; "Bye ... " is written on it after the end.
     p.present();
+    p.console->suspend();
+    p.screen.print_line(kBye);
     return Outcome::Exit;
   } else if (c == "edit" || c == "edlin") {
     editor_start(p, w);

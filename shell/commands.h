@@ -37,7 +37,8 @@ bool is_command(const std::string& word0);
 // and ".bas"; "" for a word 0 with another extension, which is not run.
 std::string program_file(const std::string& word0);
 // The program-run rule for a word 0 that is no command. A refused name (another
-// extension) gets the bell and the error notice saying why.
+// extension) gets the bell and the error notice saying why; a program older than its DAVO
+// source is run only when the student says so.
 void run_program_word(platform::Platform& p, common::Environment& env, const std::string& word0);
 // Bell, close the files the command left open, error notice with the cause line.
 void general_error(platform::Platform& p, common::Environment& env, const std::string& cause = "");

@@ -115,6 +115,49 @@ TEST_F(CommandsTest, EditorsWithAnEmptyNameStartNothing) {
   EXPECT_EQ(ran(), (std::vector<std::string>{"edit prova.r"}));
 }
 
+// A program older than its source: the question in the message box, then S (or Esc) goes
+// back without a run and N runs it; a program newer than its source runs at once.
+TEST_F(CommandsTest, ProgramOlderThanItsSourceAsksFirst) {
+  namespace fs = std::filesystem;
+  write_file("DEMO.BAS", "10 PRINT 1\r\n");
+  write_file("demo.r", "PROGRAM DEMO\r\n");
+  const auto compiled = fs::last_write_time(dir() / "DEMO.BAS");
+  fs::last_write_time(dir() / "demo.r", compiled + std::chrono::seconds(2));
+  struct Case {
+    std::string key;
+    bool runs;
+  } cases[] = {{"s", false}, {"\x1b", false}, {"N", true}};
+  bool asked = false;
+  console().on_present = [&](const platform::Screen& s) {
+    asked = asked || s.row_text(12).find("il programma BASIC \x8A pi\x97 vecchio del sorgente: "
+                                         "ricompilare?") != std::string::npos;
+  };
+  const std::vector<std::string> vexor = {"VEXOR DEMO.BAS /F:10 /S:1024 /D"};
+  for (const auto& c : cases) {
+    ran().clear();
+    asked = false;
+    keys({"x", c.key});  // a key that is no answer is not taken for one
+    run("DEMO");
+    EXPECT_TRUE(asked) << c.key;
+    EXPECT_EQ(ran(), c.runs ? vexor : std::vector<std::string>{}) << c.key;
+    EXPECT_EQ(console().pending(), 0u) << c.key;
+  }
+  fs::last_write_time(dir() / "demo.r", compiled - std::chrono::seconds(2));
+  ran().clear();
+  asked = false;
+  run("DEMO");
+  EXPECT_FALSE(asked);
+  EXPECT_EQ(ran(), vexor);
+}
+
+// A name with accented letters is passed as code page 437, once: the command processor
+// makes it the disk's UTF-8 name.
+TEST_F(CommandsTest, AccentedProgramNameIsPassedOnce) {
+  write_file("perch\xC3\xA9.BAS", "10 PRINT 1\r\n");
+  run("perch\x82");
+  EXPECT_EQ(ran(), std::vector<std::string>{"VEXOR perch\x82.BAS /F:10 /S:1024 /D"});
+}
+
 TEST_F(CommandsTest, ProgramRunRefusals) {
   // A name with another extension: the bell and the notice saying why; nothing runs.
   struct Refusal {
@@ -155,7 +198,10 @@ TEST_F(CommandsTest, ExitAndColours) {
   run("colors");
   EXPECT_EQ(state.env.colours, (std::array<int, 5>{1, 2, 3, 4, 5}));
   EXPECT_EQ(screen().lines(), 43);
+  const int suspends = console().suspends();
   EXPECT_EQ(run("exit"), Outcome::Exit);
+  // The cleared screen is handed to the terminal; "Bye ... " is written on it.
+  EXPECT_EQ(console().suspends(), suspends + 1);
   EXPECT_EQ(text(1, 1, 9), "Bye ...  ");
   EXPECT_EQ(screen().cursor_row(), 2);
 }

@@ -159,6 +159,7 @@ TEST_F(LoeTerminalTest, FromTheMenuToAProgramThatRuns) {
   ASSERT_TRUE(t.wait_for(" 3", 20)) << t.screen();
   // PRINT(I) writes " 1 ", " 2 ", " 3 " on rows of their own (tmux drops the last blank).
   EXPECT_NE(t.screen().find(" 1\n 2\n 3\n"), std::string::npos) << t.screen();
+  ASSERT_TRUE(t.wait_for("Programma terminato", 20)) << t.screen();  // VEXOR's hint
   t.keys("x");
   ASSERT_TRUE(t.wait_for("Lavoro:", 20)) << t.screen();
 }

@@ -57,16 +57,17 @@ TEST_F(RuntimeErrorTerminalTest, CompileRunAndSeeTheDavoLine) {
   t.keys("Enter");
   ASSERT_TRUE(t.wait_for("[ Runtime error # 11]", 20)) << t.screen();
   EXPECT_NE(t.screen().find("media:\n\n[ Runtime error # 11]"), std::string::npos) << t.screen();
-  t.keys("x");
-  // Then the explanation, at the DAVO line.
+  // Under it, on the program's last screen, the explanation at the DAVO line, and the hint.
   ASSERT_TRUE(t.wait_for("Errore di esecuzione 11: divisione per zero.", 20)) << t.screen();
+  ASSERT_TRUE(t.wait_for("Programma terminato", 20)) << t.screen();
   const std::string screen = t.screen();
-  EXPECT_NE(screen.find("Errore di esecuzione 11: divisione per zero.\n"
+  EXPECT_NE(screen.find("[ Runtime error # 11]\n\n"
+                        "Errore di esecuzione 11: divisione per zero.\n"
                         "Nel file media.r, riga 5 (istruzione 6):\n"
                         "    PRINT(SOMMA/N)\n"),
             std::string::npos)
       << screen;
-  t.keys("Enter");
+  t.keys("x");
   ASSERT_TRUE(t.wait_for("Lavoro:", 20)) << t.screen();
 }
 

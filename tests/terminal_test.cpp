@@ -92,6 +92,7 @@ TEST_F(Davo21TerminalTest, ThroughTheMenusToBye) {
       t.text("ciao");
       t.keys("Enter");
       ASSERT_TRUE(t.wait_for("CIAO DAL COMPILATORE", 20)) << t.screen();
+      ASSERT_TRUE(t.wait_for("Programma terminato", 20)) << t.screen();  // VEXOR's hint
       t.keys("x");
       ASSERT_TRUE(t.wait_for("Lavoro:", 20)) << t.screen();
     }
@@ -110,6 +111,7 @@ TEST_F(Davo21TerminalTest, ThroughTheMenusToBye) {
     // Menu 2 item 3 runs the work program through VEXOR.
     t.keys("Right Down Down Enter");
     ASSERT_TRUE(t.wait_for("CIAO DA VEXOR", 20)) << t.screen();
+    ASSERT_TRUE(t.wait_for("Programma terminato", 20)) << t.screen();
     t.keys("x");
     ASSERT_TRUE(t.wait_for("Lavoro:", 20)) << t.screen();
     EXPECT_TRUE(fs::exists(dir_ / "RAN.TXT") || fs::exists(dir_ / "ran.txt"));

@@ -95,6 +95,17 @@ class TmuxSession {
     tmux("send-keys -t t -l '" + t + "'");
     pause();
   }
+  // Text pasted as a terminal pastes it (tmux's buffer, line ends sent as Enter); no
+  // single quote in it.
+  void paste(const std::string& t) {
+    tmux("set-buffer -b p -- '" + t + "'");
+    tmux("paste-buffer -d -b p -t t");
+    pause();
+  }
+  // The window at a new size, as a person drags it.
+  void resize(int cols, int rows) {
+    tmux("resize-window -t t -x " + std::to_string(cols) + " -y " + std::to_string(rows));
+  }
   // A left click on a cell (from 1), as the terminal reports it (SGR mouse mode).
   void click(int row, int col) {
     for (char end : {'M', 'm'}) {

@@ -230,17 +230,6 @@ std::string explanation_text(const Explanation& e, bool located) {
   return out;
 }
 
-PrivateFolder::PrivateFolder() {
-  const char* tmp = std::getenv("TMPDIR");
-  std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/vexor-XXXXXX";
-  if (::mkdtemp(pattern.data()) != nullptr) path_ = pattern;
-}
-
-PrivateFolder::~PrivateFolder() {
-  std::error_code ec;
-  if (!path_.empty()) fs::remove_all(path_, ec);
-}
-
 ErrorCapture::ErrorCapture(const fs::path& program, const fs::path& folder)
     : program_(program), folder_(folder) {
   // The interpreter's --mount list is split at commas.

@@ -55,20 +55,6 @@ Explanation explain(const CaughtError& error, const std::string& bas_name,
 // form without the column) for editors and grading scripts.
 std::string explanation_text(const Explanation& e, bool located);
 
-// A folder of VEXOR's own for one run ($TMPDIR, else /tmp), removed with its contents at
-// the end; path() is empty when none could be made.
-class PrivateFolder {
- public:
-  PrivateFolder();
-  ~PrivateFolder();
-  PrivateFolder(const PrivateFolder&) = delete;
-  PrivateFolder& operator=(const PrivateFolder&) = delete;
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
-
 // One run of a program with its error line watched. When the program is no DAVO program (or
 // the folder cannot be given to the interpreter) nothing changes: the program runs as it is.
 class ErrorCapture {

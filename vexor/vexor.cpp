@@ -21,8 +21,10 @@
 
 #include "platform/cp437.h"
 #include "platform/process.h"
+#include "platform/signal_pipe.h"
 #include "platform/stdio_terminal.h"
 #include "platform/text.h"
+#include "vexor/pty_relay.h"
 #include "vexor/runtime_error.h"
 
 namespace vexor {
@@ -31,8 +33,18 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr const char* kUsage =
-    "Usage: VEXOR NAME [/F:n] [/S:n] [/D] [--wait | --no-wait]\n"
-    "       VEXOR --batch NAME [/F:n] [/S:n] [/D] [--timeout=SECONDS] < typed-input\n";
+    "Usage: VEXOR NAME [/F:n] [/S:n] [/D] [--wait | --no-wait] [--timeout=SECONDS]\n"
+    "       VEXOR --batch NAME [/F:n] [/S:n] [/D] [--timeout=SECONDS] < typed-input\n"
+    "  --timeout=SECONDS  end the run, the interpreter with all that it started, after\n"
+    "                     SECONDS (0 = never; default 60 with --batch, none at the terminal)\n"
+    "  --no-wait          at the terminal, return at the program's end without waiting\n"
+    "                     for a key on its last screen\n"
+    "Exit status: the interpreter's; 1 program not found, 2 bad options, 124 timeout,\n"
+    "127 interpreter not installed, 128+n when ended by signal n (129: terminal closed).\n";
+// Between TERM and KILL when a run is ended early.
+constexpr std::chrono::milliseconds kStopGrace{500};
+// On the bottom row of the last screen, until a key is pressed.
+constexpr const char* kEndHint = "Programma terminato: premere un tasto per continuare";
 
 int number_after_colon(const std::string& w) {
   std::string digits = w.substr(3);
@@ -60,6 +72,23 @@ std::string program_argument(const fs::path& program) {
   }
   return program.string();
 }
+
+// The run's temporary folder ($TMPDIR/vexor-XXXXXX; empty path when it cannot be made),
+// removed with all that is in it however the run ends.
+struct RunFolder {
+  fs::path path;
+  RunFolder() {
+    const char* tmp = std::getenv("TMPDIR");
+    std::string tmpl = std::string(tmp && *tmp ? tmp : "/tmp") + "/vexor-XXXXXX";
+    if (mkdtemp(tmpl.data())) path = tmpl;
+  }
+  ~RunFolder() {
+    std::error_code e;
+    if (!path.empty()) fs::remove_all(path, e);
+  }
+  RunFolder(const RunFolder&) = delete;
+  RunFolder& operator=(const RunFolder&) = delete;
+};
 
 }  // namespace
 
@@ -193,34 +222,44 @@ int run_terminal(const Options& o) {
     wait_for_enter();
     return kExitNoInterpreter;
   }
-  const PrivateFolder folder;
-  const ErrorCapture capture(program, o.max_files == 0 ? fs::path() : folder.path());
+  // The interpreter's scratch folder, which it leaves behind when it is killed, and the
+  // hand-over of a run-time error, inside a folder of ours that goes in any case.
+  RunFolder folder;
+  const ErrorCapture capture(program, o.max_files == 0 ? fs::path() : folder.path);
   std::vector<std::string> argv = cmd;
   argv.push_back(capture.program_argument(program_argument(program)));
   argv.insert(argv.end(), {"-t", "--border=0"});
   for (auto& s : interpreter_options(o)) argv.push_back(s);
   for (auto& s : capture.interpreter_options()) argv.push_back(s);
   const char* w = std::getenv("DAVO_VEXOR_WAIT");
-  bool wait = o.wait;
-  if (w && *w) wait = std::strcmp(w, "0") != 0;
-  if (wait) argv.push_back("--wait");
+  RelayOptions relay;
+  relay.wait_at_end = o.wait;
+  if (w && *w) relay.wait_at_end = std::strcmp(w, "0") != 0;
+  relay.hint = kEndHint;
+  relay.timeout = o.timeout;
+  // Under the program's own "[ Runtime error # n]", on its last screen: what it means, at
+  // the DAVO line.
+  relay.epilogue = [&capture] {
+    auto error = capture.result();
+    return error ? explanation_text(*error, false) : std::string();
+  };
 
-  // While the interpreter runs, Ctrl-C is its own (BASIC's Break): the launcher ignores it.
   platform::ProcessSpec spec;
   spec.argv = argv;
-  platform::ExitStatus status = platform::run_in_foreground(spec, nullptr);
-  if (!status.started()) {
+  if (!folder.path.empty()) {
+    std::error_code ec2;
+    fs::create_directories(folder.path / "tmp", ec2);
+    spec.env_set = {"TMPDIR=" + (folder.path / "tmp").string()};
+  }
+  RelayResult result = relay_run(spec, relay);
+  if (!result.status.started()) {
     std::fprintf(stderr, "VEXOR: cannot start %s: %s\n", argv[0].c_str(),
-                 std::strerror(status.start_error));
+                 std::strerror(result.status.start_error));
     return kExitNoInterpreter;
   }
-  if (auto error = capture.result()) {
-    // The interpreter has left the screen: the explanation comes on the terminal after it.
-    std::fputs(("\n" + explanation_text(*error, false)).c_str(), stdout);
-    std::fflush(stdout);
-    if (wait) wait_for_enter();
-  }
-  return status.value();
+  if (result.timed_out)
+    std::fprintf(stderr, "VEXOR: %s stopped after %g s\n", o.name.c_str(), o.timeout);
+  return result.exit_code();
 }
 
 int run_batch(const Options& o, const std::string& input, std::string& output,
@@ -237,22 +276,16 @@ int run_batch(const Options& o, const std::string& input, std::string& output,
                "(Debian package python3-pcbasic: apt-get install python3-pcbasic).\n", stderr);
     return kExitNoInterpreter;
   }
-  const char* tmp = std::getenv("TMPDIR");
-  std::string tmpl = std::string(tmp && *tmp ? tmp : "/tmp") + "/vexor-XXXXXX";
-  if (!mkdtemp(tmpl.data())) {
+  RunFolder folder;
+  if (folder.path.empty()) {
     std::perror("VEXOR: temporary folder");
     return kExitUsage;
   }
-  fs::path work = tmpl;
-  struct Cleanup {
-    fs::path p;
-    ~Cleanup() {
-      std::error_code e;
-      fs::remove_all(p, e);
-    }
-  } cleanup{work};
+  const fs::path& work = folder.path;
   fs::create_directories(work / "config", ec);
   fs::create_directories(work / "data", ec);
+  // The interpreter's own scratch folder too, which it leaves behind when it is killed.
+  fs::create_directories(work / "tmp", ec);
 
   std::string keys = keys_from_text(input);
   fs::path input_file = work / "input.txt";
@@ -279,7 +312,7 @@ int run_batch(const Options& o, const std::string& input, std::string& output,
   platform::ProcessSpec spec;
   spec.argv = argv;
   spec.env_set = {"XDG_CONFIG_HOME=" + (work / "config").string(),
-                  "XDG_DATA_HOME=" + (work / "data").string()};
+                  "XDG_DATA_HOME=" + (work / "data").string(), "TMPDIR=" + (work / "tmp").string()};
   spec.stdin_fd = platform::kNullDevice;
   // A group of its own: at the timeout the interpreter goes with whatever it started.
   spec.own_group = true;
@@ -290,6 +323,9 @@ int run_batch(const Options& o, const std::string& input, std::string& output,
     return kExitUsage;
   }
   spec.stdout_fd = pipefd[1];
+  // Caught from before the start: a TERM, INT or HUP (a grading script's timeout, a
+  // Ctrl-C, a closed terminal) ends the interpreter's whole group and removes the folder.
+  platform::SignalPipe signals({SIGTERM, SIGINT, SIGHUP, SIGQUIT});
   platform::Process interpreter;
   int rc = interpreter.start(spec);
   ::close(pipefd[1]);
@@ -301,8 +337,9 @@ int run_batch(const Options& o, const std::string& input, std::string& output,
   using Clock = std::chrono::steady_clock;
   auto deadline = Clock::now() + std::chrono::milliseconds(long(o.timeout * 1000));
   bool timed_out = false;
+  int stopped_by = 0;
   std::string raw;
-  for (;;) {
+  while (stopped_by == 0) {
     int wait_ms = -1;
     if (o.timeout > 0) {
       auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
@@ -312,10 +349,12 @@ int run_batch(const Options& o, const std::string& input, std::string& output,
       }
       wait_ms = int(left);
     }
-    struct pollfd p {pipefd[0], POLLIN, 0};
-    int n = poll(&p, 1, wait_ms);
+    struct pollfd p[2] = {{pipefd[0], POLLIN, 0}, {signals.fd(), POLLIN, 0}};
+    int n = poll(p, 2, wait_ms);
+    for (int s : signals.take()) stopped_by = s;
+    if (stopped_by != 0) break;
     if (n < 0 && errno == EINTR) continue;
-    if (n == 0) continue;
+    if (n <= 0 || !p[0].revents) continue;
     char buf[8192];
     ssize_t got = ::read(pipefd[0], buf, sizeof buf);
     if (got < 0 && errno == EINTR) continue;
@@ -323,13 +362,15 @@ int run_batch(const Options& o, const std::string& input, std::string& output,
     raw.append(buf, size_t(got));
   }
   ::close(pipefd[0]);
-  if (timed_out) interpreter.signal(SIGKILL);
-  platform::ExitStatus status = interpreter.wait();
+  platform::ExitStatus status =
+      timed_out || stopped_by != 0 ? interpreter.stop(kStopGrace) : interpreter.wait();
+  interpreter.end_leftovers();
   output += unix_line_ends(raw);
   if (timed_out) {
     std::fprintf(stderr, "VEXOR: %s stopped after %g s\n", o.name.c_str(), o.timeout);
     return kExitTimeout;
   }
+  if (stopped_by != 0) return 128 + stopped_by;
   if (auto error = capture.result()) {
     if (explanation != nullptr)
       *explanation += explanation_text(*error, true);

@@ -3,10 +3,13 @@
 // interpreter's (pcbasic; /F:n -> --max-files=n, /S:n -> --max-reclen=n, /D -> --double)
 // and runs it, at the terminal or in batch mode.
 //
-//   VEXOR NAME [/F:n] [/S:n] [/D] [--wait | --no-wait]
-//       Full screen at the terminal; when the program ends (SYSTEM, END, an error) its last
-//       screen stays until a key is pressed, so that a student can read what it printed,
-//       then VEXOR returns. --no-wait (or DAVO_VEXOR_WAIT=0) returns at once.
+//   VEXOR NAME [/F:n] [/S:n] [/D] [--wait | --no-wait] [--timeout=SECONDS]
+//       Full screen at the terminal: the interpreter runs on a pseudo-terminal and VEXOR
+//       passes the keys on one at a time (vexor/pty_relay.h). When the program ends
+//       (SYSTEM, END, an error, Break) its last screen stays, with VEXOR's hint on the
+//       bottom row, until a key is pressed, so that a student can read what it printed;
+//       then VEXOR returns. --no-wait (or DAVO_VEXOR_WAIT=0) returns at once. Ctrl-D ends
+//       the run at once.
 //   VEXOR --batch NAME [options] [--timeout=SECONDS]
 //       No terminal. Standard input is typed at the keyboard: all of it goes into the
 //       interpreter's keyboard buffer (its -k option), a line end becoming Enter, so INPUT,
@@ -18,13 +21,18 @@
 //       CR LF line ends turned into LF. The interpreter's settings folders point to a
 //       temporary folder that is removed afterwards. Default timeout: 60 s (0 = none);
 //       at the end of it the run is killed and the status is 124.
+//   Either way the interpreter runs in a process group of its own; the timeout, SIGTERM,
+//   SIGINT and SIGHUP end that whole group (TERM, then KILL after half a second), the
+//   temporary folder is removed, and the status is 124 after the timeout, 128 + the
+//   signal after a signal.
 //   A program the compiler wrote that stops on its run-time error line gets, after its own
 //   "[ Runtime error # n]", what the error means and the DAVO file, line and statement
-//   (from NAME.MAP), in Italian: at the terminal after the interpreter's screen, in batch
+//   (from NAME.MAP), in Italian: at the terminal under it on the program's last screen, in batch
 //   mode on standard error with "FILE:LINE: " before each line (vexor/runtime_error.h).
 //   Exit status: the interpreter's (0 when the program ran; it also exits 0 after a BASIC
 //   error, whose message is in the output), 1 program not found, 2 bad options,
-//   124 timeout, 127 interpreter not installed.
+//   124 timeout, 127 interpreter not installed, 128 + n after signal n (129: the terminal
+//   was closed).
 //   DAVO_PCBASIC names another interpreter command (its words; tests use it).
 #pragma once
 #include <filesystem>
@@ -71,7 +79,7 @@ std::string unix_line_ends(const std::string& text);
 // when there is none.
 std::vector<std::string> interpreter_command();
 
-// Runs at the terminal (the interpreter owns it meanwhile). Messages go to stderr.
+// Runs at the terminal, through the key relay. Messages go to stderr.
 int run_terminal(const Options& o);
 // Runs without a terminal: `input` is what is typed, the output is appended to `output`.
 // A run-time error's explanation goes to `explanation` when given, else to stderr.

@@ -150,6 +150,21 @@ void append_cap(std::string& out, const char* cap) {
 constexpr std::array<short, 8> kCursesColour = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN, COLOR_CYAN,
                                                 COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
 
+std::string glyph_utf8(char32_t u) {
+  std::string s;
+  if (u < 0x80) {
+    s += char(u);
+  } else if (u < 0x800) {
+    s += char(0xC0 | (u >> 6));
+    s += char(0x80 | (u & 0x3F));
+  } else {
+    s += char(0xE0 | (u >> 12));
+    s += char(0x80 | ((u >> 6) & 0x3F));
+    s += char(0x80 | (u & 0x3F));
+  }
+  return s;
+}
+
 bool env_on(const char* name) {
   const char* v = std::getenv(name);
   return v && *v && std::strcmp(v, "0") != 0;
@@ -350,6 +365,7 @@ struct TerminalConsole::Impl {
           drew = true;
         }
       }
+    screen_cursor_row = s.cursor_row(), screen_cursor_col = s.cursor_col();
     if (s.cursor_visible()) {
       curs_set(1);
       move(s.cursor_row() - 1, s.cursor_col() - 1);
@@ -371,6 +387,36 @@ struct TerminalConsole::Impl {
     return drew;
   }
   int last_cursor_row = 0, last_cursor_col = 0;
+  int screen_cursor_row = 1, screen_cursor_col = 1;  // the Screen's, shown or not
+
+  // Out of curses, the terminal's own screen gets the text of the screen last presented,
+  // as DOS leaves display memory to the next program: a program run finds there the
+  // cleared screen and the banner, dos the cleared screen, with the cursor where it was.
+  void show_last_screen() const {
+    std::string out;
+    append_cap(out, "clear");
+    const char* cup = tigetstr(const_cast<char*>("cup"));
+    if (cup && cup != reinterpret_cast<char*>(-1)) {
+      for (int r = 0; r < last_lines && r < rows; ++r) {
+        int end = kColumns;
+        auto blank = [&](int c) {
+          uint8_t ch = shadow[size_t(r * kColumns + c)].ch;
+          return ch == ' ' || ch == 0;
+        };
+        while (end > 0 && blank(end - 1)) --end;
+        if (end == 0) continue;
+        out += tiparm(cup, r, 0);
+        for (int c = 0; c < end; ++c) {
+          // The glyph, as curses showed it (control codes too are PC glyphs here).
+          uint8_t ch = shadow[size_t(r * kColumns + c)].ch;
+          out += glyph_utf8(cp437_to_unicode(ch == 0 ? ' ' : ch));
+        }
+      }
+      out += tiparm(cup, screen_cursor_row - 1, screen_cursor_col - 1);
+    }
+    std::fputs(out.c_str(), stdout);
+    std::fflush(stdout);
+  }
 };
 
 TerminalConsole::TerminalConsole() : impl_(std::make_unique<Impl>()) {
@@ -490,6 +536,7 @@ void TerminalConsole::suspend() {
     std::fflush(stdout);
   }
   endwin();
+  impl_->show_last_screen();
   impl_->suspended = true;
   g_active = 0;  // the terminal is the outside program's now: nothing to restore
 }
