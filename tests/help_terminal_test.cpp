@@ -86,6 +86,30 @@ TEST_F(HelpTerminalTest, ColourConfigurationOnItsOwnWritesTheChosenColour) {
             " 67           " " 112          " " 48           " " 30           " " 79 \r\n");
 }
 
+// A davo.ini that may not be written: the complaint stays on the terminal until Enter, so
+// that DAVO21's screen, drawn again at once, never hides that nothing was saved.
+TEST_F(HelpTerminalTest, AColourSaveThatFailsWaitsForEnter) {
+  const fs::path cfg = kBuild / "bin" / "DAVO2CFG";
+  if (auto m = missing({cfg, kBuild / "data" / "davo-c.bld"}); !m.empty())
+    GTEST_SKIP() << m << " is not built";
+  const std::string before = read_file(dir_ / "davo.ini");
+  fs::permissions(dir_ / "davo.ini", fs::perms::owner_read);
+  Tmux t(dir_, cfg.string());
+  ASSERT_TRUE(t.wait_for("Configurazione dei colori")) << t.screen();
+  t.keys("c");
+  t.keys("Enter");
+  ASSERT_TRUE(t.wait_for("davo.ini?")) << t.screen();
+  t.keys("s");
+  ASSERT_TRUE(t.wait_for("Premere Invio per continuare")) << t.screen();
+  EXPECT_NE(t.screen().find("davo.ini"), std::string::npos) << t.screen();
+  std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+  EXPECT_EQ(t.screen().find("EXIT="), std::string::npos) << t.screen();  // still waiting
+  t.keys("Enter");
+  ASSERT_TRUE(t.wait_for("EXIT=1")) << t.screen();
+  fs::permissions(dir_ / "davo.ini", fs::perms::owner_read | fs::perms::owner_write);
+  EXPECT_EQ(read_file(dir_ / "davo.ini"), before);
+}
+
 // A terminal of one line cannot show the screen: both programs wait for a larger window or
 // for the user to give up, and then leave no image file and an unchanged davo.ini.
 TEST_F(HelpTerminalTest, OneLineTerminalEndsCleanly) {

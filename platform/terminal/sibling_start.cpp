@@ -2,14 +2,13 @@
 // the work, and the clean-up that gives the terminal back before any complaint is printed.
 #include "platform/terminal/sibling_start.h"
 
+#include <termios.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdio>
 #include <exception>
 #include <memory>
 #include <string>
-#include <thread>
 
 #include "platform/basic_error.h"
 #include "platform/terminal/terminal_platform.h"
@@ -18,10 +17,15 @@ namespace platform {
 
 namespace {
 
-// The caller redraws its screen at once: leave the complaint readable for a moment.
+// The caller redraws its screen at once: at a terminal the complaint stays until Enter, so
+// that a failure (a davo.ini that could not be written) is never taken for a success.
 void complain(const char* name, const std::string& text) {
   std::fprintf(stderr, "%s: %s\n", name, text.c_str());
-  if (::isatty(STDERR_FILENO)) std::this_thread::sleep_for(std::chrono::seconds(2));
+  if (!::isatty(STDERR_FILENO) || !::isatty(STDIN_FILENO)) return;
+  std::fputs("Premere Invio per continuare\n", stderr);
+  ::tcflush(STDIN_FILENO, TCIFLUSH);  // keys typed before the message are not the answer
+  for (int c; (c = std::getchar()) != EOF && c != '\n';) {
+  }
 }
 
 }  // namespace
