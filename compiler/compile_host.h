@@ -4,6 +4,7 @@
 // standard output and standard error; tests into strings.
 #pragma once
 #include <string>
+#include <vector>
 
 namespace compiler {
 
@@ -24,6 +25,9 @@ class CompileHost {
   // The lines on the report channel from here on are the summary, not error reports (a
   // host that pages the report on the screen still shows them after the user stopped it).
   virtual void summary_begins() {}
+  // The lines that follow belong together (the three lines of one error report): a host
+  // that pages the report keeps them on one page.
+  virtual void report_block_begins(const std::vector<std::string>& lines) { (void)lines; }
   // After the three lines of an error report: where the statement came from (the source
   // or include file, its physical line and column) and the message with its detail.
   // davoc --locate prints it for editors; the others ignore it.

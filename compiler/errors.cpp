@@ -47,11 +47,13 @@ void report_error(CompilerState& s, int e) {
   if (shown && s.host != nullptr) {
     ++s.reports_printed;
     std::string number = std::to_string(s.i);
-    s.host->report_line(" " + number + " " + s.reported);
     int column = std::max(s.error_column, 1);
-    s.host->report_line(std::string(number.size() + 1 + column, ' ') + "^");
-    std::string text = message(s, e + kErrorMessageOffset) + s.error_detail;
-    s.host->report_line(text);
+    const std::string text = message(s, e + kErrorMessageOffset) + s.error_detail;
+    const std::vector<std::string> lines = {" " + number + " " + s.reported,
+                                            std::string(number.size() + 1 + column, ' ') + "^",
+                                            text};
+    s.host->report_block_begins(lines);
+    for (const std::string& line : lines) s.host->report_line(line);
     locate_report(s, text);
   }
   s.error_column = 1;

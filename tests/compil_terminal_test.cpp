@@ -101,9 +101,11 @@ TEST_F(CompilTerminalTest, TheReportOfManyErrorsPausesEveryScreenful) {
   t.keys("Space");
   ASSERT_TRUE(t.wait_gone(" 3 A=b")) << t.screen();
   ASSERT_TRUE(t.wait_for("----- More ------")) << t.screen();
-  // 22 rows on: the second line of the eighth report, then statement 7's reports.
-  EXPECT_EQ(t.row(2), "     ^") << t.screen();
-  EXPECT_EQ(t.row(4), " 7 A=b") << t.screen();
+  // A report is never cut by a pause: the page begins with the eighth report whole (the
+  // second one of statement 6), then statement 7's reports.
+  EXPECT_EQ(t.row(2), " 6 A=b") << t.screen();
+  EXPECT_EQ(t.row(3), "     ^") << t.screen();
+  EXPECT_EQ(t.row(5), " 7 A=b") << t.screen();
   EXPECT_NE(t.row(1).find("Compilazione del sorgente molti.r"), std::string::npos) << t.screen();
   t.keys("Escape");
   ASSERT_TRUE(t.wait_for("Numero di errori: 80")) << t.screen();

@@ -253,17 +253,22 @@ TEST_F(CompilReport, PausesEveryScreenfulAndShowsEveryLine) {
   expected.push_back("");
   expected.push_back(message(26));
   const auto pages = screen_report({});
-  ASSERT_EQ(pages.size(), 3u);  // 66 lines: two pauses, and the end
+  // Rows 2 to 23 hold 22 lines, and an error report is never cut by a pause: 7 reports a
+  // page (21 rows), then 6 reports and the summary, then the last two lines.
+  ASSERT_EQ(pages.size(), 4u);
+  const size_t page_lines[] = {21, 21, 22, 2};
   std::vector<std::string> shown;
   for (size_t i = 0; i < pages.size(); ++i) {
     EXPECT_EQ(pages[i][22], "") << "row 24 stays free";
-    for (int r = 0; r < 22; ++r)
-      if (shown.size() < expected.size()) shown.push_back(pages[i][size_t(r)]);
+    for (size_t r = page_lines[i]; r < 23; ++r) EXPECT_EQ(pages[i][r], "") << i << " " << r;
+    for (size_t r = 0; r < page_lines[i]; ++r) shown.push_back(pages[i][r]);
     // The progress line stands on row 1 of every page.
     EXPECT_EQ(progress[i].substr(0, 14), " Compilazione ") << i;
   }
   EXPECT_EQ(shown, expected);
+  for (size_t i = 0; i < 3; ++i) EXPECT_TRUE(pages[i][0].ends_with(" A=b")) << pages[i][0];
   EXPECT_EQ(pages[0][0], " 3 A=b");  // the first error at the top of the first page
+  EXPECT_EQ(pages[1][0], " 6 A=b");  // each page begins with a whole report
   EXPECT_FALSE(std::filesystem::exists(dir_ / "BAD.BAS"));
 }
 
@@ -271,7 +276,9 @@ TEST_F(CompilReport, EscAtAPauseStopsTheErrorsButNotTheSummary) {
   std::vector<std::string> file = file_report();
   const auto pages = screen_report({"\x1b"});
   ASSERT_EQ(pages.size(), 2u);  // the pause answered with Esc, then the end
-  std::vector<std::string> first(file.begin(), file.begin() + 22);
+  // The first page: the first 7 reports whole (21 rows), row 23 left free for the eighth.
+  std::vector<std::string> first(file.begin(), file.begin() + 21);
+  first.push_back("");
   EXPECT_EQ(std::vector<std::string>(pages[0].begin(), pages[0].begin() + 22), first);
   // After the pause: no more error reports, the summary with all 20 errors, message 26.
   std::string summary = message(24);

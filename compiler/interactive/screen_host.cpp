@@ -17,13 +17,26 @@ constexpr int kPagerRow = 24;
 constexpr double kPollInterval = 0.2;  // seconds between two Esc polls
 constexpr char kEsc = 27;
 const char kMore[] = "----- More ------";
+
+int rows_of(size_t length) {
+  return std::max(1, int((length + platform::kColumns - 1) / platform::kColumns));
+}
 }  // namespace
 
 ScreenHost::ScreenHost(platform::Platform& p, common::Environment& env, std::string device)
     : p_(p), env_(env), device_(std::move(device)), screen_(device_ == "SCRN:") {}
 
-void ScreenHost::make_room(size_t length) {
-  const int rows = std::max(1, int((length + platform::kColumns - 1) / platform::kColumns));
+void ScreenHost::make_room(size_t length) { make_room_rows(rows_of(length)); }
+
+void ScreenHost::report_block_begins(const std::vector<std::string>& lines) {
+  if (!screen_ || (quiet_ && !summary_)) return;
+  int rows = 0;
+  for (const std::string& line : lines) rows += rows_of(line.size());
+  // A block taller than a page is cut as it comes.
+  if (rows <= kPagerRow - kFirstReportRow) make_room_rows(rows);
+}
+
+void ScreenHost::make_room_rows(int rows) {
   const int row = p_.screen.cursor_row();
   if (row <= kFirstReportRow || row + rows - 1 < kPagerRow) return;
   p_.screen.locate(p_.screen.lines(), 1);

@@ -27,12 +27,15 @@ class ScreenHost : public compiler::CompileHost {
   bool escape_pressed() override;
   void beep() override;
   void summary_begins() override { summary_ = true; }
+  // An error report that would not fit above the pause row starts the next page.
+  void report_block_begins(const std::vector<std::string>& lines) override;
 
   void close();
 
  private:
   // Pauses when a text of this length, printed from the cursor, would reach row 24.
   void make_room(size_t length);
+  void make_room_rows(int rows);
 
   platform::Platform& p_;
   common::Environment& env_;
