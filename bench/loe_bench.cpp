@@ -26,7 +26,7 @@ struct Machine {
     h = std::make_unique<platform::HeadlessPlatform>(dir, fs::path(DAVO_SOURCE_DIR) / "data");
     st.env = common::environment_setup(h->p);
     st.names = loe::read_menu_names(*h->p.files);
-    loe::load_pair_table(*h->p.files, *st.table);
+    loe::load_pair_table(*h->p.files, st.table);
     // A program as the editor builds it (loops with filled phrases), 3993 lines: with the
     // 7 lines of the IF template it reaches the limit of 4000.
     std::vector<std::string> lines = {"PROGRAM BENCH", "{dichiarazione}", "BEGIN",
