@@ -16,6 +16,7 @@
 #include "listings/listing_cli.h"
 #include "platform/basic_error.h"
 #include "platform/cp437.h"
+#include "platform/disk_file_system.h"
 #include "platform/files.h"
 #include "platform/installation.h"
 
@@ -136,7 +137,8 @@ int run(int argc, char** argv) {
   }
 
   std::error_code ec;
-  platform::Files files(std::filesystem::current_path(ec), platform::data_folder());
+  platform::Files files(platform::disk_file_system(), std::filesystem::current_path(ec),
+                        platform::data_folder());
   compiler::CompileRequest request;
   request.files = &files;
   request.source_name = platform::utf8_to_cp437(source);
@@ -145,7 +147,7 @@ int run(int argc, char** argv) {
   request.temp_name = folder.empty() ? ".davoc-" + std::to_string(::getpid()) + ".tmp"
                                      : (folder / "temp.tmp").string();
   auto remove_private = [&] {
-    std::filesystem::remove(files.resolve(request.temp_name), ec);
+    files.file_system().remove(files.resolve(request.temp_name));
     if (!folder.empty()) std::filesystem::remove_all(folder, ec);
   };
   request.track_origins = locate;
