@@ -204,7 +204,7 @@ TEST_F(Davo21Test, ATwelfthWordEndsInTheErrorNoticeAndTheLoopGoesOn) {
       notice = true;
   };
   {
-    platform::Files f(dir(), testsupport::installed_data());
+    platform::Files f(file_system(), dir(), testsupport::installed_data());
     msg0 = common::read_message_file(f)[0];
   }
   keys({"\r", "\r", "k", down(), "\r", "\r"});

@@ -149,6 +149,7 @@ TEST_F(FileCommandsTest, FailuresGoToTheErrorNotice) {
 // `type` of a FIFO, of a link to /dev/zero or of a file past the text bound: the error
 // notice, not a copy that blocks or never ends (run in a child under a deadline).
 TEST_F(FileCommandsTest, TypeRefusesFifosDevicesAndOversizedFiles) {
+  use_real_disk();
   for (testsupport::Hostile h : testsupport::kHostileKinds) {
     ASSERT_TRUE(testsupport::plant(dir() / "x.r", h, platform::kMaxTextFile + 1));
     const int code = testsupport::run_in_child(
@@ -233,6 +234,7 @@ TEST_F(FileCommandsTest, TypeWithoutANameNeedsThreeKeys) {
 }
 
 TEST_F(FileCommandsTest, PrintSendsTheFileToThePrinterAndLeavesTheScreenEmpty) {
+  use_real_disk();  // the print command writes a file of its own
   const std::string text_in = "prima riga\r\nseconda\r\n";
   write_file("p.txt", text_in);
   const std::string out = (dir() / "printed.txt").string();
@@ -251,6 +253,7 @@ TEST_F(FileCommandsTest, PrintSendsTheFileToThePrinterAndLeavesTheScreenEmpty) {
 }
 
 TEST_F(FileCommandsTest, EscStopsPrintingToo) {
+  use_real_disk();  // the print command writes a file of its own
   write_file("long.txt", numbered(100, "\r\n"));
   const std::string out = (dir() / "printed.txt").string();
   p().files->set_print_command("tee " + out);
@@ -263,6 +266,7 @@ TEST_F(FileCommandsTest, EscStopsPrintingToo) {
 }
 
 TEST_F(FileCommandsTest, PrinterThatFailsIsADeviceFault) {
+  use_real_disk();  // the print command runs in the folder
   write_file("p.txt", "x\r\n");
   p().files->set_print_command("false");
   EXPECT_EQ(failure_of([&] { copy_command(p(), env, "p.txt", kPrinterDevice); }),

@@ -1,6 +1,7 @@
-// Test support for the shell and the screen library: a headless machine in a fresh
-// temporary folder whose data folder is the installation's data/ of this tree, and small
-// helpers to read rows and attributes of the Screen and to write files.
+// Test support for the shell and the screen library: a headless machine on a memory file
+// system (or, for a test that needs the disk itself, in a fresh temporary folder) whose data
+// folder holds the installation's data/ of this tree, and small helpers to read rows and
+// attributes of the Screen and to write files.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -10,7 +11,9 @@
 #include <random>
 #include <string>
 
+#include "platform/disk_file_system.h"
 #include "platform/headless.h"
+#include "platform/memory_file_system.h"
 
 namespace testsupport {
 
@@ -18,20 +21,56 @@ inline std::filesystem::path installed_data() {
   return std::filesystem::path(DAVO_SOURCE_DIR) / "data";
 }
 
+// The files of a folder on the disk, copied under the same path into `memory` (the
+// installation's data files, read as the programs read them).
+inline void copy_folder_into(platform::MemoryFileSystem& memory,
+                             const std::filesystem::path& folder) {
+  platform::DiskFileSystem& disk = platform::disk_file_system();
+  memory.make_folder(folder);
+  for (const std::string& name : disk.list(folder))
+    if (disk.stat(folder / name).kind == platform::FileKind::Regular)
+      memory.put(folder / name, disk.read(folder / name, platform::kMaxTextFile));
+}
+
+// Where a test's files are when they are in memory: a folder that is nowhere on the disk, so
+// that a program that went around the file system would find nothing there.
+inline const std::filesystem::path kMemoryFolder = "/davo-memory/work";
+
 class HeadlessFixture : public ::testing::Test {
  protected:
   void SetUp() override {
+    memory_ = std::make_unique<platform::MemoryFileSystem>();
+    memory_->make_folder(kMemoryFolder);
+    copy_folder_into(*memory_, installed_data());
+    dir_ = kMemoryFolder;
+    make_machine();
+  }
+  void TearDown() override {
+    machine_.reset();
+    if (memory_) return;
+    std::error_code ec;
+    std::filesystem::remove_all(dir_, ec);
+  }
+
+  // The test's folder on the real disk instead (a fresh temporary folder), for what needs
+  // the disk itself: a process that runs in the folder (a print command), a FIFO or a link
+  // planted there. First thing in the test: the machine keeps its console, clock and
+  // screen and gets new Files (with no channel open) on the disk.
+  void use_real_disk() {
     std::random_device rd;
     dir_ = std::filesystem::temp_directory_path() /
            ("davo-shell-" + std::to_string(rd()) + std::to_string(rd()));
     std::filesystem::create_directories(dir_);
-    machine_ = std::make_unique<platform::HeadlessPlatform>(dir_, installed_data());
-    machine_->clock.set(10 * 3600 + 5 * 60 + 9, "03-14-2027");
+    platform::Platform& machine = machine_->p;
+    machine.files = std::make_unique<platform::Files>(platform::disk_file_system(), dir_,
+                                                      installed_data());
+    machine.files->attach_screen(&machine.screen);
+    memory_.reset();
   }
-  void TearDown() override {
-    machine_.reset();
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
+  // The file system of the machine, for a Files or a machine of the test's own in the same
+  // folder.
+  platform::FileSystem& file_system() {
+    return memory_ ? static_cast<platform::FileSystem&>(*memory_) : platform::disk_file_system();
   }
 
   platform::Platform& p() { return machine_->p; }
@@ -54,14 +93,31 @@ class HeadlessFixture : public ::testing::Test {
   }
 
   void write_file(const std::string& name, const std::string& bytes) const {
+    if (memory_) return memory_->put(dir_ / name, bytes);
     std::ofstream out(dir_ / name, std::ios::binary);
     out << bytes;
   }
   std::string read_file(const std::string& name) const {
+    if (memory_) return memory_->contents(dir_ / name).value_or("");
     std::ifstream in(dir_ / name, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
   }
-  bool exists(const std::string& name) const { return std::filesystem::exists(dir_ / name); }
+  bool exists(const std::string& name) const {
+    if (memory_) return memory_->stat(dir_ / name).kind != platform::FileKind::None;
+    return std::filesystem::exists(dir_ / name);
+  }
+  void make_folder(const std::string& name) const {
+    if (memory_) return memory_->make_folder(dir_ / name);
+    std::filesystem::create_directories(dir_ / name);
+  }
+  void remove_file(const std::string& name) const {
+    if (memory_) {
+      memory_->remove(dir_ / name);
+      return;
+    }
+    std::error_code ec;
+    std::filesystem::remove(dir_ / name, ec);
+  }
 
   void keys(std::initializer_list<std::string> ks) {
     for (auto& k : ks) console().push_key(k);
@@ -72,7 +128,12 @@ class HeadlessFixture : public ::testing::Test {
   static std::string right() { return platform::key::ext(platform::key::kRight); }
 
  private:
+  void make_machine() {
+    machine_ = std::make_unique<platform::HeadlessPlatform>(file_system(), dir_, installed_data());
+    machine_->clock.set(10 * 3600 + 5 * 60 + 9, "03-14-2027");
+  }
   std::filesystem::path dir_;
+  std::unique_ptr<platform::MemoryFileSystem> memory_;
   std::unique_ptr<platform::HeadlessPlatform> machine_;
 };
 
