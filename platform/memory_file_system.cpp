@@ -240,4 +240,12 @@ void MemoryFileSystem::set_mtime(const fs::path& path, std::time_t when) {
   node->mtime = when;
 }
 
+void copy_folder(FileSystem& from, const fs::path& folder, MemoryFileSystem& into,
+                 size_t limit) {
+  into.make_folder(folder);
+  for (const std::string& name : from.list(folder))
+    if (from.stat(folder / name).kind == FileKind::Regular)
+      into.put(folder / name, from.read(folder / name, limit));
+}
+
 }  // namespace platform

@@ -60,4 +60,10 @@ class MemoryFileSystem : public FileSystem {
   uintmax_t capacity_ = kDefaultCapacity;
 };
 
+// The regular files of `folder` (not those of its folders) on `from`, copied under the same
+// paths into `into`: the installation's data files of a test, say. Each is read as a reader
+// reads it, up to `limit` bytes.
+void copy_folder(FileSystem& from, const std::filesystem::path& folder, MemoryFileSystem& into,
+                 size_t limit);
+
 }  // namespace platform

@@ -21,17 +21,6 @@ inline std::filesystem::path installed_data() {
   return std::filesystem::path(DAVO_SOURCE_DIR) / "data";
 }
 
-// The files of a folder on the disk, copied under the same path into `memory` (the
-// installation's data files, read as the programs read them).
-inline void copy_folder_into(platform::MemoryFileSystem& memory,
-                             const std::filesystem::path& folder) {
-  platform::DiskFileSystem& disk = platform::disk_file_system();
-  memory.make_folder(folder);
-  for (const std::string& name : disk.list(folder))
-    if (disk.stat(folder / name).kind == platform::FileKind::Regular)
-      memory.put(folder / name, disk.read(folder / name, platform::kMaxTextFile));
-}
-
 // Where a test's files are when they are in memory: a folder that is nowhere on the disk, so
 // that a program that went around the file system would find nothing there.
 inline const std::filesystem::path kMemoryFolder = "/davo-memory/work";
@@ -41,7 +30,8 @@ class HeadlessFixture : public ::testing::Test {
   void SetUp() override {
     memory_ = std::make_unique<platform::MemoryFileSystem>();
     memory_->make_folder(kMemoryFolder);
-    copy_folder_into(*memory_, installed_data());
+    platform::copy_folder(platform::disk_file_system(), installed_data(), *memory_,
+                          platform::kMaxTextFile);
     dir_ = kMemoryFolder;
     make_machine();
   }
