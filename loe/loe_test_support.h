@@ -1,6 +1,7 @@
-// Shared by the editor's tests: a headless machine in a fresh temporary folder (data files
-// from the installation's data/), the editor started on a program with scripted keys, and
-// small readers of screen rows and files.
+// Shared by the editor's tests: a headless machine on a memory file system, or in a fresh
+// temporary folder for a fixture that needs the disk itself (data files from the
+// installation's data/), the editor started on a program with scripted keys, and small
+// readers of screen rows and files.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -16,7 +17,9 @@
 #include "loe/editor_state.h"
 #include "loe/loe.h"
 #include "loe/screen.h"
+#include "platform/disk_file_system.h"
 #include "platform/headless.h"
+#include "platform/memory_file_system.h"
 #include "common/environment.h"
 
 namespace loe::test {
@@ -43,15 +46,31 @@ inline std::string crlf_lines(const std::vector<std::string>& lines) {
 class LoeFixture : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::random_device rd;
-    dir_ = std::filesystem::temp_directory_path() /
-           ("davo-loe-" + std::to_string(rd()) + std::to_string(rd()));
-    std::filesystem::create_directories(dir_);
+    machine_.reset();
+    memory_.reset();
+    if (real_disk()) {
+      std::random_device rd;
+      dir_ = std::filesystem::temp_directory_path() /
+             ("davo-loe-" + std::to_string(rd()) + std::to_string(rd()));
+      std::filesystem::create_directories(dir_);
+    } else {
+      memory_ = std::make_unique<platform::MemoryFileSystem>();
+      dir_ = "/davo-memory/loe";  // nowhere on the disk
+      memory_->make_folder(dir_);
+      platform::copy_folder(platform::disk_file_system(), installed_data(), *memory_,
+                            platform::kMaxTextFile);
+    }
     make_machine(installed_data());
+  }
+  // Whether the fixture's tests need the disk itself: modes, links and devices planted by
+  // hand, or the recovery file (the user's own file, written and checked on the disk).
+  virtual bool real_disk() const { return false; }
+  platform::FileSystem& file_system() {
+    return memory_ ? static_cast<platform::FileSystem&>(*memory_) : platform::disk_file_system();
   }
   // A machine whose data folder is `data` (empty: none, the files come from the folder).
   void make_machine(const std::filesystem::path& data) {
-    machine_ = std::make_unique<platform::HeadlessPlatform>(dir_, data);
+    machine_ = std::make_unique<platform::HeadlessPlatform>(file_system(), dir_, data);
     // What the message area showed while the editor waited for keys, in order.
     machine_->console.on_present = [this](const platform::Screen& s) {
       for (int r = 2; r <= 4; ++r) {
@@ -75,6 +94,7 @@ class LoeFixture : public ::testing::Test {
   }
   void TearDown() override {
     machine_.reset();
+    if (memory_) return;
     std::error_code ec;
     std::filesystem::permissions(dir_, std::filesystem::perms::owner_all, ec);
     std::filesystem::remove_all(dir_, ec);
@@ -97,13 +117,39 @@ class LoeFixture : public ::testing::Test {
   uint8_t attr(int r, int c) const { return machine_->p.screen.attr_at(r, c); }
 
   void write_file(const std::string& name, const std::string& bytes) const {
+    // Over a folder nothing is written, as with a stream on the disk.
+    if (memory_ && memory_->stat(dir_ / name).kind == platform::FileKind::Folder) return;
+    if (memory_) return memory_->put(dir_ / name, bytes);
     std::ofstream(dir_ / name, std::ios::binary) << bytes;
   }
   std::string read_file(const std::string& name) const {
+    if (memory_) return memory_->contents(dir_ / name).value_or("");
     std::ifstream in(dir_ / name, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
   }
-  bool exists(const std::string& name) const { return std::filesystem::exists(dir_ / name); }
+  bool exists(const std::string& name) const {
+    if (memory_) return memory_->stat(dir_ / name).kind != platform::FileKind::None;
+    return std::filesystem::exists(dir_ / name);
+  }
+  void make_folder(const std::string& name) const {
+    if (memory_) return memory_->make_folder(dir_ / name);
+    std::filesystem::create_directories(dir_ / name);
+  }
+  void remove_file(const std::string& name) const {
+    if (memory_) {
+      memory_->remove(dir_ / name);
+      return;
+    }
+    std::error_code ec;
+    std::filesystem::remove(dir_ / name, ec);
+  }
+  // A file that its owner marked read-only (no write bit on the disk), or writable again.
+  void set_read_only(const std::string& name, bool read_only) const {
+    if (memory_) return memory_->set_read_only(dir_ / name, read_only);
+    namespace fs = std::filesystem;
+    fs::permissions(dir_ / name, read_only ? fs::perms::owner_read
+                                           : fs::perms::owner_read | fs::perms::owner_write);
+  }
 
   void keys(const std::vector<std::string>& ks) { console().push_keys(ks); }
   void type(const std::string& s) { console().push_text(s); }
@@ -169,6 +215,7 @@ class LoeFixture : public ::testing::Test {
 
  private:
   std::filesystem::path dir_;
+  std::unique_ptr<platform::MemoryFileSystem> memory_;
   std::unique_ptr<platform::HeadlessPlatform> machine_;
 };
 

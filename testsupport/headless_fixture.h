@@ -83,6 +83,8 @@ class HeadlessFixture : public ::testing::Test {
   }
 
   void write_file(const std::string& name, const std::string& bytes) const {
+    // Over a folder nothing is written, as with a stream on the disk.
+    if (memory_ && memory_->stat(dir_ / name).kind == platform::FileKind::Folder) return;
     if (memory_) return memory_->put(dir_ / name, bytes);
     std::ofstream out(dir_ / name, std::ios::binary);
     out << bytes;
