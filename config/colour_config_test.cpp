@@ -12,7 +12,9 @@
 #include "common/environment.h"
 #include "config/picture.h"
 #include "platform/basic_error.h"
+#include "platform/disk_file_system.h"
 #include "platform/headless.h"
+#include "platform/memory_file_system.h"
 #include "testsupport/hostile_files.h"
 
 namespace config {
@@ -32,15 +34,29 @@ std::string description() {
 
 const char kStartIni[] = "23,79,30,7,71\r\n";
 
+// The program's folder is in memory; a test of modes, times, a full disk, links or hostile
+// files asks for a real one.
 class ColourConfigTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    memory_ = std::make_unique<platform::MemoryFileSystem>();
+    dir_ = "/davo-memory/colours";
+    memory_->make_folder(dir_);
+    prepare(*memory_);
+  }
+  void use_real_disk() {
+    hp_.reset();
+    memory_.reset();
     dir_ = fs::temp_directory_path() /
            ("colour_config_test_" + std::to_string(::getpid()) + "_" +
             ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(dir_);
     fs::create_directories(dir_);
-    hp_ = std::make_unique<platform::HeadlessPlatform>(dir_);
+    prepare(platform::disk_file_system());
+  }
+  // The machine on `disk` with the messages, davo.ini and both pictures.
+  void prepare(platform::FileSystem& disk) {
+    hp_ = std::make_unique<platform::HeadlessPlatform>(disk, dir_);
     std::string msg;
     for (int i = 0; i < 51; ++i) msg += "messaggio " + std::to_string(i) + "\r\n";
     write("davo.msg", msg);
@@ -48,18 +64,24 @@ class ColourConfigTest : public ::testing::Test {
     write(kColourPicture, picture_image(description(), false));
     write(kMonoPicture, picture_image(description(), true));
   }
-  void TearDown() override { fs::remove_all(dir_); }
+  void TearDown() override {
+    hp_.reset();
+    if (!memory_) fs::remove_all(dir_);
+  }
 
   void write(const std::string& name, const std::string& bytes) {
+    if (memory_) return memory_->put(dir_ / name, bytes);
     std::ofstream(dir_ / name, std::ios::binary) << bytes;
   }
-  std::string ini() { return read_file(dir_ / "davo.ini"); }
-  std::string read(const std::string& name) { return read_file(dir_ / name); }
+  std::string ini() { return read("davo.ini"); }
+  std::string read(const std::string& name) {
+    if (memory_) return memory_->contents(dir_ / name).value_or("");
+    return read_file(dir_ / name);
+  }
   // What the folder holds besides the files the fixture wrote: a scratch file left behind.
   std::vector<std::string> strays() {
     std::vector<std::string> left;
-    for (const auto& e : fs::directory_iterator(dir_)) {
-      const std::string n = e.path().filename().string();
+    for (const std::string& n : hp_->p.files->file_system().list(dir_)) {
       if (n != "davo.msg" && n != "davo.ini" && n != kColourPicture && n != kMonoPicture)
         left.push_back(n);
     }
@@ -82,6 +104,7 @@ class ColourConfigTest : public ::testing::Test {
   }
 
   fs::path dir_;
+  std::unique_ptr<platform::MemoryFileSystem> memory_;
   std::unique_ptr<platform::HeadlessPlatform> hp_;
   std::vector<platform::Screen> shots_;
 };
@@ -261,6 +284,7 @@ TEST_F(ColourConfigTest, UnreadableAttributes) {
 }
 
 TEST_F(ColourConfigTest, WritingKeepsThePermissionsAndTheCaseOfTheOldFile) {
+  use_real_disk();
   fs::remove(dir_ / "davo.ini");
   write("DAVO.INI", kStartIni);  // names are case-blind, as on DOS
   fs::permissions(dir_ / "DAVO.INI", fs::perms::owner_read | fs::perms::owner_write);
@@ -275,6 +299,7 @@ TEST_F(ColourConfigTest, WritingKeepsThePermissionsAndTheCaseOfTheOldFile) {
 }
 
 TEST_F(ColourConfigTest, SaveQuestionAnsweredNoAndEscLeaveDavoIniAlone) {
+  use_real_disk();  // the file's time to the nanosecond
   const fs::file_time_type before = fs::last_write_time(dir_ / "davo.ini");
   for (auto keys : {std::vector<std::string>{"c", "b", "s", "\r", "n"},
                     std::vector<std::string>{"c", "\r", "N"},
@@ -316,6 +341,7 @@ TEST_F(ColourConfigTest, MonochromeDisplayUsesTheMonochromePicture) {
 }
 
 TEST_F(ColourConfigTest, FailuresEndTheProgramAndLeaveDavoIniAsItWas) {
+  use_real_disk();  // modes and a full disk of the system's own
   // A missing picture.
   fs::remove(dir_ / kColourPicture);
   try {
@@ -358,6 +384,7 @@ TEST_F(ColourConfigTest, FailuresEndTheProgramAndLeaveDavoIniAsItWas) {
 // A picture that is a FIFO, a link to /dev/zero or bigger than a screen image: the
 // missing-picture error, not a hang.
 TEST_F(ColourConfigTest, AHostilePictureIsNoPicture) {
+  use_real_disk();
   for (testsupport::Hostile h : testsupport::kHostileKinds) {
     ASSERT_TRUE(testsupport::plant(dir_ / kColourPicture, h, platform::kMaxScreenImage + 1));
     const int code = testsupport::run_in_child([&] {
@@ -376,6 +403,7 @@ TEST_F(ColourConfigTest, AHostilePictureIsNoPicture) {
 // The scratch name that the save once used, planted by another user of the folder as a
 // link to a file of ours: the save goes through and the file is untouched.
 TEST_F(ColourConfigTest, APlantedScratchLinkIsNeverFollowed) {
+  use_real_disk();
   write("precious.txt", "mine");
   fs::create_symlink(dir_ / "precious.txt", dir_ / "davoini.$$$");
   write_ini(*hp_->p.files, {1, 2, 3, 4, 5});
