@@ -12,10 +12,9 @@
 #include "common/environment.h"
 #include "config/picture.h"
 #include "platform/basic_error.h"
-#include "platform/disk_file_system.h"
 #include "platform/headless.h"
-#include "platform/memory_file_system.h"
 #include "testsupport/hostile_files.h"
+#include "testsupport/test_folder.h"
 
 namespace config {
 namespace {
@@ -39,24 +38,18 @@ const char kStartIni[] = "23,79,30,7,71\r\n";
 class ColourConfigTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    memory_ = std::make_unique<platform::MemoryFileSystem>();
-    dir_ = "/davo-memory/colours";
-    memory_->make_folder(dir_);
-    prepare(*memory_);
+    folder_ = testsupport::TestFolder::in_memory("/davo-memory/colours");
+    prepare();
   }
   void use_real_disk() {
     hp_.reset();
-    memory_.reset();
-    dir_ = fs::temp_directory_path() /
-           ("colour_config_test_" + std::to_string(::getpid()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-    prepare(platform::disk_file_system());
+    folder_ = testsupport::TestFolder::on_disk("colour_config_test_");
+    prepare();
   }
-  // The machine on `disk` with the messages, davo.ini and both pictures.
-  void prepare(platform::FileSystem& disk) {
-    hp_ = std::make_unique<platform::HeadlessPlatform>(disk, dir_);
+  // The machine in the folder with the messages, davo.ini and both pictures.
+  void prepare() {
+    dir_ = folder_->path();
+    hp_ = std::make_unique<platform::HeadlessPlatform>(folder_->file_system(), dir_);
     std::string msg;
     for (int i = 0; i < 51; ++i) msg += "messaggio " + std::to_string(i) + "\r\n";
     write("davo.msg", msg);
@@ -66,18 +59,12 @@ class ColourConfigTest : public ::testing::Test {
   }
   void TearDown() override {
     hp_.reset();
-    if (!memory_) fs::remove_all(dir_);
+    folder_.reset();
   }
 
-  void write(const std::string& name, const std::string& bytes) {
-    if (memory_) return memory_->put(dir_ / name, bytes);
-    std::ofstream(dir_ / name, std::ios::binary) << bytes;
-  }
+  void write(const std::string& name, const std::string& bytes) { folder_->write(name, bytes); }
   std::string ini() { return read("davo.ini"); }
-  std::string read(const std::string& name) {
-    if (memory_) return memory_->contents(dir_ / name).value_or("");
-    return read_file(dir_ / name);
-  }
+  std::string read(const std::string& name) { return folder_->read(name); }
   // What the folder holds besides the files the fixture wrote: a scratch file left behind.
   std::vector<std::string> strays() {
     std::vector<std::string> left;
@@ -104,7 +91,7 @@ class ColourConfigTest : public ::testing::Test {
   }
 
   fs::path dir_;
-  std::unique_ptr<platform::MemoryFileSystem> memory_;
+  std::unique_ptr<testsupport::TestFolder> folder_;
   std::unique_ptr<platform::HeadlessPlatform> hp_;
   std::vector<platform::Screen> shots_;
 };

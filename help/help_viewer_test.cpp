@@ -10,11 +10,11 @@
 
 #include "common/environment.h"
 #include "platform/basic_error.h"
-#include "platform/disk_file_system.h"
 #include "platform/headless.h"
 #include "platform/memory_file_system.h"
 #include "screenlib/help_window.h"
 #include "testsupport/hostile_files.h"
+#include "testsupport/test_folder.h"
 
 namespace help {
 namespace {
@@ -29,24 +29,18 @@ constexpr int kMenu = 0x17, kBarre = 0x4F;
 class HelpViewerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    memory_ = std::make_unique<platform::MemoryFileSystem>();
-    dir_ = "/davo-memory/help";
-    memory_->make_folder(dir_);
-    prepare(*memory_);
+    folder_ = testsupport::TestFolder::in_memory("/davo-memory/help");
+    prepare();
   }
   void use_real_disk() {
     hp_.reset();
-    memory_.reset();
-    dir_ = fs::temp_directory_path() /
-           ("help_viewer_test_" + std::to_string(::getpid()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-    prepare(platform::disk_file_system());
+    folder_ = testsupport::TestFolder::on_disk("help_viewer_test_");
+    prepare();
   }
-  // The machine on `disk`, its settings and help text, the caller's screen.
-  void prepare(platform::FileSystem& disk) {
-    hp_ = std::make_unique<platform::HeadlessPlatform>(disk, dir_);
+  // The machine in the folder, its settings and help text, the caller's screen.
+  void prepare() {
+    dir_ = folder_->path();
+    hp_ = std::make_unique<platform::HeadlessPlatform>(folder_->file_system(), dir_);
     hp_->console.set_mouse_present(true);
     std::string msg = "; messaggi\r\n";
     for (int i = 0; i < 51; ++i) msg += i == 41 ? "Esc: elenco\r\n" : "m" + std::to_string(i) + "\r\n";
@@ -67,13 +61,10 @@ class HelpViewerTest : public ::testing::Test {
   }
   void TearDown() override {
     hp_.reset();
-    if (!memory_) fs::remove_all(dir_);
+    folder_.reset();
   }
 
-  void write(const std::string& name, const std::string& bytes) {
-    if (memory_) return memory_->put(dir_ / name, bytes);
-    std::ofstream(dir_ / name, std::ios::binary) << bytes;
-  }
+  void write(const std::string& name, const std::string& bytes) { folder_->write(name, bytes); }
   platform::FileSystem& disk() { return hp_->p.files->file_system(); }
   bool exists(const std::string& name) {
     return disk().stat(dir_ / name).kind != platform::FileKind::None;
@@ -99,7 +90,7 @@ class HelpViewerTest : public ::testing::Test {
   }
 
   fs::path dir_;
-  std::unique_ptr<platform::MemoryFileSystem> memory_;
+  std::unique_ptr<testsupport::TestFolder> folder_;
   std::unique_ptr<platform::HeadlessPlatform> hp_;
   std::string found_;
 };
@@ -246,7 +237,7 @@ TEST_F(HelpViewerTest, MissingOrMalformedSettingsFailBeforeTheScreenIsTouched) {
 }
 
 TEST_F(HelpViewerTest, ScreenThatCannotBeSavedEndsBeforeAnythingIsDrawn) {
-  memory_->make_folder(dir_ / "help1.$$$");  // the name is taken: the image cannot be written
+  folder_->make_folder("help1.$$$");  // the name is taken: the image cannot be written
   hp_->console.push_key("\x1b");
   try {
     run(p());

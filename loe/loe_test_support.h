@@ -7,9 +7,7 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <memory>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -17,9 +15,8 @@
 #include "loe/editor_state.h"
 #include "loe/loe.h"
 #include "loe/screen.h"
-#include "platform/disk_file_system.h"
 #include "platform/headless.h"
-#include "platform/memory_file_system.h"
+#include "testsupport/test_folder.h"
 #include "common/environment.h"
 
 namespace loe::test {
@@ -47,30 +44,17 @@ class LoeFixture : public ::testing::Test {
  protected:
   void SetUp() override {
     machine_.reset();
-    memory_.reset();
-    if (real_disk()) {
-      std::random_device rd;
-      dir_ = std::filesystem::temp_directory_path() /
-             ("davo-loe-" + std::to_string(rd()) + std::to_string(rd()));
-      std::filesystem::create_directories(dir_);
-    } else {
-      memory_ = std::make_unique<platform::MemoryFileSystem>();
-      dir_ = "/davo-memory/loe";  // nowhere on the disk
-      memory_->make_folder(dir_);
-      platform::copy_folder(platform::disk_file_system(), installed_data(), *memory_,
-                            platform::kMaxTextFile);
-    }
+    folder_ = real_disk() ? testsupport::TestFolder::on_disk("davo-loe-")
+                          : testsupport::TestFolder::in_memory("/davo-memory/loe", installed_data());
     make_machine(installed_data());
   }
   // Whether the fixture's tests need the disk itself: modes, links and devices planted by
   // hand, or the recovery file (the user's own file, written and checked on the disk).
   virtual bool real_disk() const { return false; }
-  platform::FileSystem& file_system() {
-    return memory_ ? static_cast<platform::FileSystem&>(*memory_) : platform::disk_file_system();
-  }
+  platform::FileSystem& file_system() { return folder_->file_system(); }
   // A machine whose data folder is `data` (empty: none, the files come from the folder).
   void make_machine(const std::filesystem::path& data) {
-    machine_ = std::make_unique<platform::HeadlessPlatform>(file_system(), dir_, data);
+    machine_ = std::make_unique<platform::HeadlessPlatform>(file_system(), dir(), data);
     // What the message area showed while the editor waited for keys, in order.
     machine_->console.on_present = [this](const platform::Screen& s) {
       for (int r = 2; r <= 4; ++r) {
@@ -94,17 +78,14 @@ class LoeFixture : public ::testing::Test {
   }
   void TearDown() override {
     machine_.reset();
-    if (memory_) return;
-    std::error_code ec;
-    std::filesystem::permissions(dir_, std::filesystem::perms::owner_all, ec);
-    std::filesystem::remove_all(dir_, ec);
+    folder_.reset();
   }
 
   platform::Platform& p() { return machine_->p; }
   platform::HeadlessConsole& console() { return machine_->console; }
   platform::Screen& screen() { return machine_->p.screen; }
   platform::RecordingCommandProcessor& commands() { return machine_->commands; }
-  const std::filesystem::path& dir() const { return dir_; }
+  const std::filesystem::path& dir() const { return folder_->path(); }
 
   std::string text(int r, int a = 1, int b = platform::kColumns) const {
     return machine_->p.screen.row_text(r).substr(size_t(a - 1), size_t(b - a + 1));
@@ -117,38 +98,14 @@ class LoeFixture : public ::testing::Test {
   uint8_t attr(int r, int c) const { return machine_->p.screen.attr_at(r, c); }
 
   void write_file(const std::string& name, const std::string& bytes) const {
-    // Over a folder nothing is written, as with a stream on the disk.
-    if (memory_ && memory_->stat(dir_ / name).kind == platform::FileKind::Folder) return;
-    if (memory_) return memory_->put(dir_ / name, bytes);
-    std::ofstream(dir_ / name, std::ios::binary) << bytes;
+    folder_->write(name, bytes);
   }
-  std::string read_file(const std::string& name) const {
-    if (memory_) return memory_->contents(dir_ / name).value_or("");
-    std::ifstream in(dir_ / name, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  }
-  bool exists(const std::string& name) const {
-    if (memory_) return memory_->stat(dir_ / name).kind != platform::FileKind::None;
-    return std::filesystem::exists(dir_ / name);
-  }
-  void make_folder(const std::string& name) const {
-    if (memory_) return memory_->make_folder(dir_ / name);
-    std::filesystem::create_directories(dir_ / name);
-  }
-  void remove_file(const std::string& name) const {
-    if (memory_) {
-      memory_->remove(dir_ / name);
-      return;
-    }
-    std::error_code ec;
-    std::filesystem::remove(dir_ / name, ec);
-  }
-  // A file that its owner marked read-only (no write bit on the disk), or writable again.
+  std::string read_file(const std::string& name) const { return folder_->read(name); }
+  bool exists(const std::string& name) const { return folder_->exists(name); }
+  void make_folder(const std::string& name) const { folder_->make_folder(name); }
+  void remove_file(const std::string& name) const { folder_->remove(name); }
   void set_read_only(const std::string& name, bool read_only) const {
-    if (memory_) return memory_->set_read_only(dir_ / name, read_only);
-    namespace fs = std::filesystem;
-    fs::permissions(dir_ / name, read_only ? fs::perms::owner_read
-                                           : fs::perms::owner_read | fs::perms::owner_write);
+    folder_->set_read_only(name, read_only);
   }
 
   void keys(const std::vector<std::string>& ks) { console().push_keys(ks); }
@@ -214,8 +171,7 @@ class LoeFixture : public ::testing::Test {
   std::unique_ptr<Editor> editor_;
 
  private:
-  std::filesystem::path dir_;
-  std::unique_ptr<platform::MemoryFileSystem> memory_;
+  std::unique_ptr<testsupport::TestFolder> folder_;
   std::unique_ptr<platform::HeadlessPlatform> machine_;
 };
 

@@ -6,14 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <memory>
-#include <random>
 #include <string>
 
-#include "platform/disk_file_system.h"
 #include "platform/headless.h"
-#include "platform/memory_file_system.h"
+#include "testsupport/test_folder.h"
 
 namespace testsupport {
 
@@ -21,25 +18,16 @@ inline std::filesystem::path installed_data() {
   return std::filesystem::path(DAVO_SOURCE_DIR) / "data";
 }
 
-// Where a test's files are when they are in memory: a folder that is nowhere on the disk, so
-// that a program that went around the file system would find nothing there.
-inline const std::filesystem::path kMemoryFolder = "/davo-memory/work";
-
 class HeadlessFixture : public ::testing::Test {
  protected:
   void SetUp() override {
-    memory_ = std::make_unique<platform::MemoryFileSystem>();
-    memory_->make_folder(kMemoryFolder);
-    platform::copy_folder(platform::disk_file_system(), installed_data(), *memory_,
-                          platform::kMaxTextFile);
-    dir_ = kMemoryFolder;
-    make_machine();
+    folder_ = TestFolder::in_memory("/davo-memory/work", installed_data());
+    machine_ = std::make_unique<platform::HeadlessPlatform>(file_system(), dir(), installed_data());
+    machine_->clock.set(10 * 3600 + 5 * 60 + 9, "03-14-2027");
   }
   void TearDown() override {
     machine_.reset();
-    if (memory_) return;
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
+    folder_.reset();
   }
 
   // The test's folder on the real disk instead (a fresh temporary folder), for what needs
@@ -47,28 +35,23 @@ class HeadlessFixture : public ::testing::Test {
   // planted there. First thing in the test: the machine keeps its console, clock and
   // screen and gets new Files (with no channel open) on the disk.
   void use_real_disk() {
-    std::random_device rd;
-    dir_ = std::filesystem::temp_directory_path() /
-           ("davo-shell-" + std::to_string(rd()) + std::to_string(rd()));
-    std::filesystem::create_directories(dir_);
+    std::unique_ptr<TestFolder> disk = TestFolder::on_disk("davo-shell-");
     platform::Platform& machine = machine_->p;
-    machine.files = std::make_unique<platform::Files>(platform::disk_file_system(), dir_,
-                                                      installed_data());
+    machine.files =
+        std::make_unique<platform::Files>(disk->file_system(), disk->path(), installed_data());
     machine.files->attach_screen(&machine.screen);
-    memory_.reset();
+    folder_ = std::move(disk);
   }
   // The file system of the machine, for a Files or a machine of the test's own in the same
   // folder.
-  platform::FileSystem& file_system() {
-    return memory_ ? static_cast<platform::FileSystem&>(*memory_) : platform::disk_file_system();
-  }
+  platform::FileSystem& file_system() { return folder_->file_system(); }
 
   platform::Platform& p() { return machine_->p; }
   platform::HeadlessConsole& console() { return machine_->console; }
   platform::RecordingCommandProcessor& commands() { return machine_->commands; }
   platform::Screen& screen() { return machine_->p.screen; }
   platform::HeadlessClock& clock() { return machine_->clock; }
-  const std::filesystem::path& dir() const { return dir_; }
+  const std::filesystem::path& dir() const { return folder_->path(); }
 
   // Row r, columns a..b (from 1) of the screen, code page 437.
   std::string text(int r, int a = 1, int b = platform::kColumns) const {
@@ -83,33 +66,12 @@ class HeadlessFixture : public ::testing::Test {
   }
 
   void write_file(const std::string& name, const std::string& bytes) const {
-    // Over a folder nothing is written, as with a stream on the disk.
-    if (memory_ && memory_->stat(dir_ / name).kind == platform::FileKind::Folder) return;
-    if (memory_) return memory_->put(dir_ / name, bytes);
-    std::ofstream out(dir_ / name, std::ios::binary);
-    out << bytes;
+    folder_->write(name, bytes);
   }
-  std::string read_file(const std::string& name) const {
-    if (memory_) return memory_->contents(dir_ / name).value_or("");
-    std::ifstream in(dir_ / name, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  }
-  bool exists(const std::string& name) const {
-    if (memory_) return memory_->stat(dir_ / name).kind != platform::FileKind::None;
-    return std::filesystem::exists(dir_ / name);
-  }
-  void make_folder(const std::string& name) const {
-    if (memory_) return memory_->make_folder(dir_ / name);
-    std::filesystem::create_directories(dir_ / name);
-  }
-  void remove_file(const std::string& name) const {
-    if (memory_) {
-      memory_->remove(dir_ / name);
-      return;
-    }
-    std::error_code ec;
-    std::filesystem::remove(dir_ / name, ec);
-  }
+  std::string read_file(const std::string& name) const { return folder_->read(name); }
+  bool exists(const std::string& name) const { return folder_->exists(name); }
+  void make_folder(const std::string& name) const { folder_->make_folder(name); }
+  void remove_file(const std::string& name) const { folder_->remove(name); }
 
   void keys(std::initializer_list<std::string> ks) {
     for (auto& k : ks) console().push_key(k);
@@ -120,12 +82,7 @@ class HeadlessFixture : public ::testing::Test {
   static std::string right() { return platform::key::ext(platform::key::kRight); }
 
  private:
-  void make_machine() {
-    machine_ = std::make_unique<platform::HeadlessPlatform>(file_system(), dir_, installed_data());
-    machine_->clock.set(10 * 3600 + 5 * 60 + 9, "03-14-2027");
-  }
-  std::filesystem::path dir_;
-  std::unique_ptr<platform::MemoryFileSystem> memory_;
+  std::unique_ptr<TestFolder> folder_;
   std::unique_ptr<platform::HeadlessPlatform> machine_;
 };
 
