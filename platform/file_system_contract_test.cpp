@@ -73,6 +73,8 @@ struct Kind {
   std::function<std::unique_ptr<World>()> make;
 };
 
+void PrintTo(const Kind& kind, std::ostream* os) { *os << kind.name; }
+
 const Kind kKinds[] = {
     {"Disk", [] { return std::unique_ptr<World>(new DiskWorld); }},
     {"Memory", [] { return std::unique_ptr<World>(new MemoryWorld); }},
@@ -293,6 +295,40 @@ TEST(MemoryFileSystem, AFullDiskFailsTheWriteKeepsTheOldFileAndMakesNothing) {
   EXPECT_EQ(memory.contents("/w/log"), "1234");
   EXPECT_EQ(memory.free_space("/w"), 0u);
   EXPECT_EQ(memory.list("/w").size(), 2u);
+}
+
+// A channel of Files on a memory disk that fills up: the print that does not fit is 61, and
+// the file keeps what it had; an append keeps what fitted.
+TEST(MemoryFileSystem, FilesOnAFullDiskKeepTheOldFile) {
+  MemoryFileSystem memory;
+  memory.put("/w/OUT.TXT", "old");
+  memory.set_capacity(memory.used() + 10);
+  Files files(memory, "/w");
+  files.open(1, "out.txt", OpenMode::Output);
+  files.print(1, "12345678");
+  EXPECT_EQ(code_of([&] { files.print_line(1, "9"); }), err::kDiskFull);
+  EXPECT_EQ(code_of([&] { files.close(1); }), err::kDiskFull);
+  EXPECT_EQ(memory.contents("/w/OUT.TXT"), "old");
+  files.open(1, "OUT.TXT", OpenMode::Append);
+  files.print(1, "1234567");
+  EXPECT_EQ(code_of([&] { files.print(1, "8901"); }), err::kDiskFull);
+  files.close(1);
+  EXPECT_EQ(memory.contents("/w/OUT.TXT"), "old1234567");
+  EXPECT_EQ(memory.list("/w"), std::vector<std::string>{"OUT.TXT"});
+}
+
+TEST(MemoryFileSystem, CopyFolderTakesTheFilesOfADiskFolderUnderTheirPaths) {
+  const fs::path data = fs::path(DAVO_SOURCE_DIR) / "data";
+  MemoryFileSystem memory;
+  copy_folder(disk_file_system(), data, memory, kMaxTextFile);
+  std::vector<std::string> copied = memory.list(data), on_disk = disk_file_system().list(data);
+  std::sort(copied.begin(), copied.end());
+  std::sort(on_disk.begin(), on_disk.end());
+  EXPECT_EQ(copied, on_disk);
+  ASSERT_FALSE(copied.empty());
+  for (const std::string& name : copied)
+    EXPECT_EQ(memory.contents(data / name), disk_file_system().read(data / name, kMaxTextFile))
+        << name;
 }
 
 TEST(MemoryFileSystem, AReadOnlyFileRefusesAppendAndKeepsItsMarkThroughARename) {
