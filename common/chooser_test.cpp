@@ -161,8 +161,8 @@ TEST_F(ChooserTest, CutNamesThatShareTheirStartAreEachChosen) {
   write_file("tabellina_del_3.r", "x");
   write_file("tabellina_del_4.r", "x");
   write_file("tabellina.r", "x");
-  std::filesystem::create_directory(dir() / "esercizi_vecchi.r");  // a folder, cut as well
-  std::filesystem::create_directory(dir() / "vecchi.r");
+  make_folder("esercizi_vecchi.r");  // a folder, cut as well
+  make_folder("vecchi.r");
   const std::string edge = kBottomLeft + std::string(75, kHorizontal) + kBottomRight;
   struct Case {
     int rights;
@@ -260,6 +260,7 @@ TEST_F(ChooserTest, EmptyListingCodeOneAndTheLimit) {
 }
 
 TEST_F(ChooserTest, WithThePlatformsOwnDirCommand) {
+  use_real_disk();  // the platform's own dir writes dd.tmp into a real folder
   make_files(12, ".loe");
   make_files(3, ".r");
   platform::PosixCommandProcessor posix(p(), dir());

@@ -111,8 +111,8 @@ TEST_F(EnvironmentTest, WorkFileRecord) {
     write_file("davo.prj", content);
     EXPECT_EQ(read_work_file(*p().files), want) << content;
   }
-  std::filesystem::remove(dir() / "davo.prj");
-  platform::Files bare(dir());  // no data folder either
+  remove_file("davo.prj");
+  platform::Files bare(file_system(), dir());  // no data folder either
   EXPECT_EQ(read_work_file(bare), "");
 }
 
@@ -212,7 +212,7 @@ TEST_F(EnvironmentTest, ErrorNoticeWithItsCause) {
 // that is not 0 without waiting for a key (no key is scripted, so a wait would throw).
 
 TEST_F(EnvironmentTest, UnreadableFileIsNamed) {
-  std::filesystem::create_directory(dir() / "davo.ini");  // a folder where the file should be
+  make_folder("davo.ini");  // a folder where the file should be
   try {
     read_colour_file(*p().files);
     FAIL() << "a folder read as davo.ini";

@@ -13,8 +13,11 @@
 #include "compiler/errors.h"
 #include "compiler/output.h"
 #include "compiler/tables.h"
+#include "platform/disk_file_system.h"
+#include "platform/memory_file_system.h"
 #include "testsupport/compiler/compile_for_test.h"
 #include "testsupport/compiler/core_test_fixture.h"
+#include "testsupport/test_folder.h"
 
 namespace compiler {
 namespace {
@@ -384,24 +387,24 @@ TEST(Lifetime, SecondCompileStartsEmpty) {
   EXPECT_EQ(second.outcome.kind, CompileOutcome::Written) << second.report;
 }
 
-// Hosts that poll Esc, count the progress lines, and the table failures.
+// Hosts that poll Esc, count the progress lines, and the table failures. The folder and
+// its data folder are in memory.
 class Folder : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = std::filesystem::temp_directory_path() /
-           ("davo-driver-test-" + std::to_string(::getpid()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(dir_);
-    std::filesystem::create_directories(dir_ / "data");
+    memory_ = std::make_unique<platform::MemoryFileSystem>();
+    memory_->make_folder(dir_ / "data");
     for (const char* f : {"davo.msg", "key.dat", "tavcomp.dat"})
-      std::filesystem::copy_file(testing::data_folder() / f, dir_ / "data" / f);
+      memory_->put(dir_ / "data" / f, platform::disk_file_system().read(
+                                          testing::data_folder() / f, platform::kMaxDataFile));
   }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
-  void write(const std::string& name, const std::string& text) {
-    std::ofstream(dir_ / name, std::ios::binary) << text;
+  void write(const std::string& name, const std::string& text) { memory_->put(dir_ / name, text); }
+  bool exists(const std::string& name) const {
+    return memory_->stat(dir_ / name).kind != platform::FileKind::None;
   }
+  void remove_file(const std::string& name) { memory_->remove(dir_ / name); }
   CompileOutcome compile(CompileHost& host) {
-    platform::Files files(dir_, dir_ / "data");
+    platform::Files files(*memory_, dir_, dir_ / "data");
     CompileRequest request;
     request.files = &files;
     request.source_name = "P.r";
@@ -409,7 +412,8 @@ class Folder : public ::testing::Test {
     request.host = &host;
     return run_compile(request);
   }
-  std::filesystem::path dir_;
+  const std::filesystem::path dir_ = "/davo-memory/driver";
+  std::unique_ptr<platform::MemoryFileSystem> memory_;
 };
 
 class EscHost : public testing::RecordingHost {
@@ -426,19 +430,19 @@ TEST_F(Folder, EscAbandonsWithoutOutputAndProgressNamesTheStatement) {
   CompileOutcome out = compile(host);
   EXPECT_EQ(out.kind, CompileOutcome::Abandoned);
   EXPECT_EQ(host.progress_lines, (std::vector<std::string>{"Compilazione del sorgente P.r : istr. 1"}));
-  EXPECT_FALSE(std::filesystem::exists(dir_ / "P.BAS"));
-  EXPECT_FALSE(std::filesystem::exists(dir_ / "temp.tmp"));
+  EXPECT_FALSE(exists("P.BAS"));
+  EXPECT_FALSE(exists("temp.tmp"));
 }
 
 TEST_F(Folder, MissingTableIsMessageFourBeforeAnySourceIsRead) {
   for (const char* table : {"key.dat", "tavcomp.dat"}) {
     SetUp();
-    std::filesystem::remove(dir_ / "data" / table);
+    remove_file(std::string("data/") + table);
     testing::RecordingHost host;
     CompileOutcome out = compile(host);  // P.r does not even exist
     EXPECT_EQ(out.kind, CompileOutcome::Fatal) << table;
     EXPECT_EQ(host.screen, message(4) + "\n") << table;
-    EXPECT_FALSE(std::filesystem::exists(dir_ / "temp.tmp")) << table;
+    EXPECT_FALSE(exists("temp.tmp")) << table;
   }
 }
 
@@ -447,13 +451,13 @@ TEST_F(Folder, MissingTableIsMessageFourBeforeAnySourceIsRead) {
 TEST_F(Folder, TablesGivenByTheCallerAreNotReadAgain) {
   Language language;
   {
-    platform::Files files(dir_, dir_ / "data");
+    platform::Files files(*memory_, dir_, dir_ / "data");
     load_tables(language, files);
   }
-  std::filesystem::remove(dir_ / "data" / "key.dat");
-  std::filesystem::remove(dir_ / "data" / "tavcomp.dat");
+  remove_file("data/key.dat");
+  remove_file("data/tavcomp.dat");
   write("P.r", lines({"PROGRAM X", "BEGIN", "PRINT(1)", "END PROGRAM"}));
-  platform::Files files(dir_, dir_ / "data");
+  platform::Files files(*memory_, dir_, dir_ / "data");
   testing::RecordingHost host;
   CompileRequest request;
   request.files = &files;
@@ -462,7 +466,7 @@ TEST_F(Folder, TablesGivenByTheCallerAreNotReadAgain) {
   request.host = &host;
   request.language = &language;
   EXPECT_EQ(run_compile(request).kind, CompileOutcome::Written) << host.screen;
-  EXPECT_TRUE(std::filesystem::exists(dir_ / "P.BAS"));
+  EXPECT_TRUE(exists("P.BAS"));
   request.language = nullptr;
   testing::RecordingHost again;
   request.host = &again;
@@ -476,7 +480,7 @@ TEST_F(Folder, ShortTablesAreMessageFour) {
   testing::RecordingHost host;
   EXPECT_EQ(compile(host).kind, CompileOutcome::Fatal);
   EXPECT_EQ(host.screen, message(4) + "\n");
-  std::filesystem::remove(dir_ / "key.dat");
+  remove_file("key.dat");
   write("tavcomp.dat", "0,0,0\n");
   testing::RecordingHost again;
   EXPECT_EQ(compile(again).kind, CompileOutcome::Fatal);
@@ -488,15 +492,15 @@ TEST_F(Folder, MissingSourceIsMessageFiveAndTempStays) {
   CompileOutcome out = compile(host);
   EXPECT_EQ(out.kind, CompileOutcome::Fatal);
   EXPECT_EQ(host.screen, "Il file P.r non si pu\x95 aprire\n");
-  EXPECT_TRUE(std::filesystem::exists(dir_ / "temp.tmp"));
+  EXPECT_TRUE(exists("temp.tmp"));
 }
 
 TEST_F(Folder, TempIsDeletedAfterACompileThatLoaded) {
   write("P.r", lines({"PROGRAM X", "BEGIN", "A=b", "END PROGRAM"}));
   testing::RecordingHost host;
   EXPECT_EQ(compile(host).kind, CompileOutcome::Errors);
-  EXPECT_FALSE(std::filesystem::exists(dir_ / "temp.tmp"));
-  EXPECT_FALSE(std::filesystem::exists(dir_ / "P.BAS"));
+  EXPECT_FALSE(exists("temp.tmp"));
+  EXPECT_FALSE(exists("P.BAS"));
 }
 
 TEST(OutputName, DropsTheLastTwoCharacters) {
@@ -569,8 +573,21 @@ namespace {
 
 // A compile with errors leaves the program of the last good compile as it was, dated before
 // its source, so that a run asks first; a good compile writes it newer than the source.
-TEST_F(Folder, ACompileWithErrorsDatesTheOldProgramBeforeItsSource) {
+TEST(FolderOnDisk, ACompileWithErrorsDatesTheOldProgramBeforeItsSource) {
   namespace fs = std::filesystem;
+  // File times are the disk's: the test runs in a folder of the real disk.
+  const auto folder = testsupport::TestFolder::on_disk("davo-driver-");
+  const fs::path dir_ = folder->path();
+  auto write = [&](const std::string& name, const std::string& text) { folder->write(name, text); };
+  auto compile = [&](CompileHost& host) {
+    platform::Files files(folder->file_system(), dir_, testing::data_folder());
+    CompileRequest request;
+    request.files = &files;
+    request.source_name = "P.r";
+    request.messages = read_messages(files);
+    request.host = &host;
+    return run_compile(request);
+  };
   write("P.r", lines({"PROGRAM X", "BEGIN", "END PROGRAM"}));
   testing::RecordingHost good;
   ASSERT_EQ(compile(good).kind, CompileOutcome::Written);

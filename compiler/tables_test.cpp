@@ -7,10 +7,13 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 
 #include "compiler/errors.h"
 #include "compiler/language.h"
 #include "compiler/lexical.h"
+#include "platform/disk_file_system.h"
+#include "platform/memory_file_system.h"
 #include "testsupport/compiler/compile_for_test.h"
 #include "testsupport/compiler/core_test_fixture.h"
 
@@ -96,26 +99,24 @@ TEST(TavcompDat, EveryStatementFormPasses) {
   }
 }
 
+// A folder in memory with the installation's key.dat.
 class TableFolder : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = std::filesystem::temp_directory_path() /
-           ("davo-tables-test-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(dir_);
-    std::filesystem::create_directories(dir_);
-    std::filesystem::copy_file(testing::data_folder() / "key.dat", dir_ / "key.dat");
+    memory_.put(dir_ / "key.dat", platform::disk_file_system().read(
+                                      testing::data_folder() / "key.dat", platform::kMaxDataFile));
   }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
-  std::filesystem::path dir_;
+  const std::filesystem::path dir_ = "/davo-memory/tables";
+  platform::MemoryFileSystem memory_;
 };
 
 // Only the low 8 bits count; numbers are separated by commas, blanks or line ends.
 TEST_F(TableFolder, PairValuesKeepTheirLowEightBits) {
-  std::ofstream out(dir_ / "tavcomp.dat");
+  std::ostringstream out;
   out << "256 0 0 0 0 0 0 0 384\n";
   for (int k = 9; k < 576; ++k) out << (k % 9 == 0 ? "\n" : ",") << (k < 18 ? 255 : 0);
-  out.close();
-  platform::Files files(dir_, dir_);
+  memory_.put(dir_ / "tavcomp.dat", out.str());
+  platform::Files files(memory_, dir_, dir_);
   Language s;
   load_tables(s, files);
   EXPECT_EQ(s.pairs[1][1], 0);    // 256
@@ -126,15 +127,15 @@ TEST_F(TableFolder, PairValuesKeepTheirLowEightBits) {
 }
 
 TEST_F(TableFolder, TooFewNumbersFail) {
-  std::ofstream(dir_ / "tavcomp.dat") << "1,2,3\n";
-  platform::Files files(dir_, dir_);
+  memory_.put(dir_ / "tavcomp.dat", "1,2,3\n");
+  platform::Files files(memory_, dir_, dir_);
   Language s;
   EXPECT_THROW(load_tables(s, files), platform::BasicError);
 }
 
 TEST_F(TableFolder, MessagesSkipCommentsAndCountEmptyLines) {
-  std::ofstream(dir_ / "m.msg") << ";c\nzero\n\n;c\ntwo\n";
-  platform::Files files(dir_, dir_);
+  memory_.put(dir_ / "m.msg", ";c\nzero\n\n;c\ntwo\n");
+  platform::Files files(memory_, dir_, dir_);
   auto m = read_messages(files, "m.msg");
   EXPECT_EQ(m[0], "zero");
   EXPECT_EQ(m[1], "");

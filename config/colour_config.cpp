@@ -52,16 +52,16 @@ std::string read_picture(platform::Files& files, const char* name,
   std::vector<fs::path> places;
   if (files.exists(name)) places.push_back(files.resolve(name));
   if (!files.data_dir().empty()) {
-    platform::Files data(files.data_dir());
+    platform::Files data(files.file_system(), files.data_dir());
     if (data.exists(name)) places.push_back(data.resolve(name));
   }
   for (const fs::path& folder : more_folders) {
-    platform::Files more(folder);
+    platform::Files more(files.file_system(), folder);
     if (more.exists(name)) places.push_back(more.resolve(name));
   }
   for (const fs::path& path : places) {
     try {
-      return platform::read_file_bytes(path, platform::kMaxScreenImage);
+      return files.file_system().read(path, platform::kMaxScreenImage);
     } catch (const platform::BasicError&) {
       // Not a picture that can be read: the next place.
     }
@@ -224,7 +224,7 @@ void write_ini(platform::Files& files, const Colours& colours) {
   // whole through a scratch file of its own, so a crash, a full disk or a read-only davo.ini
   // leaves the old settings, and its permissions stay.
   try {
-    platform::write_file_whole(files.resolve(kIniFile), ini_line(colours));
+    files.file_system().write_whole(files.resolve(kIniFile), ini_line(colours));
   } catch (const platform::BasicError& e) {
     throw platform::BasicError(e.code(), "davo.ini non e' stato scritto: errore " +
                                              std::to_string(e.code()));

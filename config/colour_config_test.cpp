@@ -14,6 +14,7 @@
 #include "platform/basic_error.h"
 #include "platform/headless.h"
 #include "testsupport/hostile_files.h"
+#include "testsupport/test_folder.h"
 
 namespace config {
 namespace {
@@ -32,15 +33,23 @@ std::string description() {
 
 const char kStartIni[] = "23,79,30,7,71\r\n";
 
+// The program's folder is in memory; a test of modes, times, a full disk, links or hostile
+// files asks for a real one.
 class ColourConfigTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("colour_config_test_" + std::to_string(::getpid()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-    hp_ = std::make_unique<platform::HeadlessPlatform>(dir_);
+    folder_ = testsupport::TestFolder::in_memory("/davo-memory/colours");
+    prepare();
+  }
+  void use_real_disk() {
+    hp_.reset();
+    folder_ = testsupport::TestFolder::on_disk("colour_config_test_");
+    prepare();
+  }
+  // The machine in the folder with the messages, davo.ini and both pictures.
+  void prepare() {
+    dir_ = folder_->path();
+    hp_ = std::make_unique<platform::HeadlessPlatform>(folder_->file_system(), dir_);
     std::string msg;
     for (int i = 0; i < 51; ++i) msg += "messaggio " + std::to_string(i) + "\r\n";
     write("davo.msg", msg);
@@ -48,18 +57,18 @@ class ColourConfigTest : public ::testing::Test {
     write(kColourPicture, picture_image(description(), false));
     write(kMonoPicture, picture_image(description(), true));
   }
-  void TearDown() override { fs::remove_all(dir_); }
-
-  void write(const std::string& name, const std::string& bytes) {
-    std::ofstream(dir_ / name, std::ios::binary) << bytes;
+  void TearDown() override {
+    hp_.reset();
+    folder_.reset();
   }
-  std::string ini() { return read_file(dir_ / "davo.ini"); }
-  std::string read(const std::string& name) { return read_file(dir_ / name); }
+
+  void write(const std::string& name, const std::string& bytes) { folder_->write(name, bytes); }
+  std::string ini() { return read("davo.ini"); }
+  std::string read(const std::string& name) { return folder_->read(name); }
   // What the folder holds besides the files the fixture wrote: a scratch file left behind.
   std::vector<std::string> strays() {
     std::vector<std::string> left;
-    for (const auto& e : fs::directory_iterator(dir_)) {
-      const std::string n = e.path().filename().string();
+    for (const std::string& n : hp_->p.files->file_system().list(dir_)) {
       if (n != "davo.msg" && n != "davo.ini" && n != kColourPicture && n != kMonoPicture)
         left.push_back(n);
     }
@@ -82,6 +91,7 @@ class ColourConfigTest : public ::testing::Test {
   }
 
   fs::path dir_;
+  std::unique_ptr<testsupport::TestFolder> folder_;
   std::unique_ptr<platform::HeadlessPlatform> hp_;
   std::vector<platform::Screen> shots_;
 };
@@ -261,6 +271,7 @@ TEST_F(ColourConfigTest, UnreadableAttributes) {
 }
 
 TEST_F(ColourConfigTest, WritingKeepsThePermissionsAndTheCaseOfTheOldFile) {
+  use_real_disk();
   fs::remove(dir_ / "davo.ini");
   write("DAVO.INI", kStartIni);  // names are case-blind, as on DOS
   fs::permissions(dir_ / "DAVO.INI", fs::perms::owner_read | fs::perms::owner_write);
@@ -275,6 +286,7 @@ TEST_F(ColourConfigTest, WritingKeepsThePermissionsAndTheCaseOfTheOldFile) {
 }
 
 TEST_F(ColourConfigTest, SaveQuestionAnsweredNoAndEscLeaveDavoIniAlone) {
+  use_real_disk();  // the file's time to the nanosecond
   const fs::file_time_type before = fs::last_write_time(dir_ / "davo.ini");
   for (auto keys : {std::vector<std::string>{"c", "b", "s", "\r", "n"},
                     std::vector<std::string>{"c", "\r", "N"},
@@ -316,6 +328,7 @@ TEST_F(ColourConfigTest, MonochromeDisplayUsesTheMonochromePicture) {
 }
 
 TEST_F(ColourConfigTest, FailuresEndTheProgramAndLeaveDavoIniAsItWas) {
+  use_real_disk();  // modes and a full disk of the system's own
   // A missing picture.
   fs::remove(dir_ / kColourPicture);
   try {
@@ -358,6 +371,7 @@ TEST_F(ColourConfigTest, FailuresEndTheProgramAndLeaveDavoIniAsItWas) {
 // A picture that is a FIFO, a link to /dev/zero or bigger than a screen image: the
 // missing-picture error, not a hang.
 TEST_F(ColourConfigTest, AHostilePictureIsNoPicture) {
+  use_real_disk();
   for (testsupport::Hostile h : testsupport::kHostileKinds) {
     ASSERT_TRUE(testsupport::plant(dir_ / kColourPicture, h, platform::kMaxScreenImage + 1));
     const int code = testsupport::run_in_child([&] {
@@ -376,6 +390,7 @@ TEST_F(ColourConfigTest, AHostilePictureIsNoPicture) {
 // The scratch name that the save once used, planted by another user of the folder as a
 // link to a file of ours: the save goes through and the file is untouched.
 TEST_F(ColourConfigTest, APlantedScratchLinkIsNeverFollowed) {
+  use_real_disk();
   write("precious.txt", "mine");
   fs::create_symlink(dir_ / "precious.txt", dir_ / "davoini.$$$");
   write_ini(*hp_->p.files, {1, 2, 3, 4, 5});

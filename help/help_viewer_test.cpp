@@ -11,8 +11,10 @@
 #include "common/environment.h"
 #include "platform/basic_error.h"
 #include "platform/headless.h"
+#include "platform/memory_file_system.h"
 #include "screenlib/help_window.h"
 #include "testsupport/hostile_files.h"
+#include "testsupport/test_folder.h"
 
 namespace help {
 namespace {
@@ -22,15 +24,23 @@ using platform::key::ext;
 
 constexpr int kMenu = 0x17, kBarre = 0x4F;
 
+// The viewer's folder is in memory; a test that plants links or hostile files asks for a
+// real one.
 class HelpViewerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("help_viewer_test_" + std::to_string(::getpid()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-    hp_ = std::make_unique<platform::HeadlessPlatform>(dir_);
+    folder_ = testsupport::TestFolder::in_memory("/davo-memory/help");
+    prepare();
+  }
+  void use_real_disk() {
+    hp_.reset();
+    folder_ = testsupport::TestFolder::on_disk("help_viewer_test_");
+    prepare();
+  }
+  // The machine in the folder, its settings and help text, the caller's screen.
+  void prepare() {
+    dir_ = folder_->path();
+    hp_ = std::make_unique<platform::HeadlessPlatform>(folder_->file_system(), dir_);
     hp_->console.set_mouse_present(true);
     std::string msg = "; messaggi\r\n";
     for (int i = 0; i < 51; ++i) msg += i == 41 ? "Esc: elenco\r\n" : "m" + std::to_string(i) + "\r\n";
@@ -49,17 +59,22 @@ class HelpViewerTest : public ::testing::Test {
     found_ = screen().save_image();
     p().command_tail = " 25";
   }
-  void TearDown() override { fs::remove_all(dir_); }
+  void TearDown() override {
+    hp_.reset();
+    folder_.reset();
+  }
 
-  void write(const std::string& name, const std::string& bytes) {
-    std::ofstream(dir_ / name, std::ios::binary) << bytes;
+  void write(const std::string& name, const std::string& bytes) { folder_->write(name, bytes); }
+  platform::FileSystem& disk() { return hp_->p.files->file_system(); }
+  bool exists(const std::string& name) {
+    return disk().stat(dir_ / name).kind != platform::FileKind::None;
   }
   platform::Platform& p() { return hp_->p; }
   platform::Screen& screen() { return hp_->p.screen; }
   void expect_screen_found_and_no_images() {
     EXPECT_EQ(screen().save_image(), found_);
-    EXPECT_FALSE(fs::exists(dir_ / "help1.$$$"));
-    EXPECT_FALSE(fs::exists(dir_ / "help2.$$$"));
+    EXPECT_FALSE(exists("help1.$$$"));
+    EXPECT_FALSE(exists("help2.$$$"));
   }
   // The topic whose row carries the highlight, or 0.
   static int highlighted(const platform::Screen& s) {
@@ -75,6 +90,7 @@ class HelpViewerTest : public ::testing::Test {
   }
 
   fs::path dir_;
+  std::unique_ptr<testsupport::TestFolder> folder_;
   std::unique_ptr<platform::HeadlessPlatform> hp_;
   std::string found_;
 };
@@ -179,7 +195,7 @@ TEST_F(HelpViewerTest, RightButtonEndsAndClicksOutsideTheListDoNothing) {
 }
 
 TEST_F(HelpViewerTest, MissingHelpTextEndsWithTheScreenBackAndNoImages) {
-  fs::remove(dir_ / "davo.hlp");
+  disk().remove(dir_ / "davo.hlp");
   hp_->console.push_keys({ext(80), "\r"});
   try {
     run(p());
@@ -209,7 +225,7 @@ TEST_F(HelpViewerTest, MissingOrMalformedSettingsFailBeforeTheScreenIsTouched) {
     write("davo.msg", msg);
     write("davo.ini", ini);
     if (c.bytes.empty())
-      fs::remove(dir_ / c.file);
+      disk().remove(dir_ / c.file);
     else
       write(c.file, c.bytes);
     hp_->console.push_key("\x1b");
@@ -221,7 +237,7 @@ TEST_F(HelpViewerTest, MissingOrMalformedSettingsFailBeforeTheScreenIsTouched) {
 }
 
 TEST_F(HelpViewerTest, ScreenThatCannotBeSavedEndsBeforeAnythingIsDrawn) {
-  fs::create_directory(dir_ / "help1.$$$");  // the name is taken: the image cannot be written
+  folder_->make_folder("help1.$$$");  // the name is taken: the image cannot be written
   hp_->console.push_key("\x1b");
   try {
     run(p());
@@ -231,13 +247,14 @@ TEST_F(HelpViewerTest, ScreenThatCannotBeSavedEndsBeforeAnythingIsDrawn) {
   }
   EXPECT_EQ(screen().save_image(), found_);
   EXPECT_EQ(hp_->console.pending(), 1u);
-  EXPECT_TRUE(fs::is_directory(dir_ / "help1.$$$"));
+  EXPECT_EQ(disk().stat(dir_ / "help1.$$$").kind, platform::FileKind::Folder);
 }
 
 // The screen-image names planted as links by another user of the folder: the images are
 // written as files of the viewer's own, the files the links point to stay as they were,
 // and both names are gone at the end.
 TEST_F(HelpViewerTest, PlantedImageLinksAreNeverFollowed) {
+  use_real_disk();
   write("precious.txt", "mine");
   fs::create_symlink(dir_ / "precious.txt", dir_ / "help1.$$$");
   fs::create_symlink(dir_ / "precious.txt", dir_ / "help2.$$$");
@@ -252,6 +269,7 @@ TEST_F(HelpViewerTest, PlantedImageLinksAreNeverFollowed) {
 
 // An image to load back that is a FIFO, a device or too big: an error, not a hang.
 TEST_F(HelpViewerTest, AHostileImageIsRefused) {
+  use_real_disk();
   for (testsupport::Hostile h : testsupport::kHostileKinds) {
     ASSERT_TRUE(testsupport::plant(dir_ / "help1.$$$", h, platform::kMaxScreenImage + 1));
     const int code = testsupport::run_in_child([&] {
@@ -288,27 +306,25 @@ TEST_F(HelpViewerTest, FortyThreeLinesKeepTheFoundScreenAndUseAllRows) {
   for (int r = 1; r <= 25; ++r)
     for (int c = 1; c <= 80; ++c)
       ASSERT_EQ(screen().char_at(r, c), uint8_t('A' + (r + c) % 26)) << r << "," << c;
-  EXPECT_FALSE(fs::exists(dir_ / "help1.$$$"));
+  EXPECT_FALSE(exists("help1.$$$"));
 }
 
 TEST(HelpSettingsTest, ReadsMessagesAndColoursInEitherLayout) {
-  fs::path dir = fs::temp_directory_path() / ("help_settings_" + std::to_string(::getpid()));
-  fs::create_directories(dir);
+  platform::MemoryFileSystem memory;
+  const fs::path dir = "/davo-memory/help-settings";
   std::string rest;  // messages 3..50: a davo.msg holds them all
   for (int i = 3; i < 51; ++i) rest += "m" + std::to_string(i) + "\r\n";
-  std::ofstream(dir / "davo.msg", std::ios::binary) << "; c\r\nzero\r\n\r\n;x\r\n  due  \r\n" + rest;
-  std::ofstream(dir / "davo.ini", std::ios::binary) << "23,79,30,7,71\r\n";
-  platform::Files files(dir);
+  memory.put(dir / "davo.msg", "; c\r\nzero\r\n\r\n;x\r\n  due  \r\n" + rest);
+  memory.put(dir / "davo.ini", "23,79,30,7,71\r\n");
+  platform::Files files(memory, dir);
   common::Settings s = common::read_settings(files);
   ASSERT_EQ(s.messages.size(), 51u);
   EXPECT_EQ(s.messages[0], "zero");
   EXPECT_EQ(s.messages[1], "");
   EXPECT_EQ(s.messages[2], "  due  ");
   EXPECT_EQ(s.colours, (std::array<int, 5>{23, 79, 30, 7, 71}));
-  std::ofstream(dir / "davo.ini", std::ios::binary)
-      << " 23            79            30            7             71 \r\n";
+  memory.put(dir / "davo.ini", " 23            79            30            7             71 \r\n");
   EXPECT_EQ(common::read_colour_file(files), (std::array<int, 5>{23, 79, 30, 7, 71}));
-  fs::remove_all(dir);
 }
 
 }  // namespace

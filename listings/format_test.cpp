@@ -98,9 +98,9 @@ Listing list_statements(const std::vector<std::string>& statements) {
 // Lists a source text (lines separated by "\n") through the splitter, to a device that is
 // not the screen; gives the lines after the first header.
 Listing list_source(const std::string& text) {
-  testing_support::TempFolder folder;
+  testing_support::MemoryFolder folder;
   folder.write("DEMO.r", text);
-  platform::Files files(folder.path());
+  platform::Files files(folder.disk(), folder.path());
   files.open(1, "DEMO.r", platform::OpenMode::Input);
   Listing l;
   ListingConsole printer;

@@ -13,6 +13,7 @@
 #include "listings/xref.h"
 #include "platform/basic_error.h"
 #include "platform/cp437.h"
+#include "platform/disk_file_system.h"
 #include "platform/installation.h"
 #include "platform/system_clock.h"
 #include "common/environment.h"
@@ -74,7 +75,8 @@ int run_listing_cli(ListingMode mode, const std::string& file, platform::Files& 
 int run_listing_cli(ListingMode mode, const std::string& file, std::ostream& out,
                     std::ostream& err) {
   std::error_code ec;
-  platform::Files files(fs::current_path(ec), platform::data_folder());
+  platform::Files files(platform::disk_file_system(), fs::current_path(ec),
+                        platform::data_folder());
   platform::SystemClock clock;
   return run_listing_cli(mode, file, files, clock, out, err);
 }

@@ -1,5 +1,7 @@
-// Shared by the listings' tests: a temporary folder, a key.dat of 80 words, line splitting
-// of an output, and a console that records its pauses with the number of lines written.
+// Shared by the listings' tests: a folder in memory (or a temporary one on the disk, for a
+// test that runs a program or changes the current folder), a key.dat of 80 words, line
+// splitting of an output, and a console that records its pauses with the number of lines
+// written.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -12,6 +14,7 @@
 #include <unistd.h>
 
 #include "listings/listing_io.h"
+#include "platform/memory_file_system.h"
 
 namespace listings::testing_support {
 
@@ -39,6 +42,22 @@ class TempFolder {
 
  private:
   std::filesystem::path path_;
+};
+
+// A folder on a memory file system of its own: Files(folder.disk(), folder.path()).
+class MemoryFolder {
+ public:
+  MemoryFolder() { disk_.make_folder(path_); }
+  const std::filesystem::path& path() const { return path_; }
+  platform::MemoryFileSystem& disk() { return disk_; }
+  void write(const std::string& name, const std::string& bytes) { disk_.put(path_ / name, bytes); }
+  std::string read(const std::string& name) const {
+    return disk_.contents(path_ / name).value_or("");
+  }
+
+ private:
+  const std::filesystem::path path_ = "/davo-memory/listings";
+  platform::MemoryFileSystem disk_;
 };
 
 // 80 keyword lines shaped like the installation's: statement words, then the words that

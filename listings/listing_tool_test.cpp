@@ -281,7 +281,7 @@ TEST_F(ListingTool, ChooserGivesTheSourceAndEscEndsAtOnce) {
   run_format(p());
   EXPECT_NE(read_file("OUT.PRN").find("PROGRAM DEMO"), std::string::npos);
 
-  std::filesystem::remove(dir() / "OUT.PRN");
+  remove_file("OUT.PRN");
   keys({"\x1b"});
   run_xref(p(), XrefMode::Identifiers);
   EXPECT_EQ(console().pending(), 0u);
@@ -308,6 +308,7 @@ class ListingToolFailure : public ListingTool,
 
 TEST_P(ListingToolFailure, MessageOnTheScreenAndAWait) {
   const FailureCase& c = GetParam();
+  if (*c.printer) use_real_disk();  // a print command runs in the folder, on the disk
   if (!c.key_dat) {
     // The installation's key.dat is shadowed by a short one in the current folder.
     write_file("key.dat", "PROGRAM\r\n");
@@ -358,7 +359,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(ListingTool, MissingMessageFileSaysWhichFile) {
   // No davo.msg anywhere: a data folder that lacks it.
-  platform::HeadlessPlatform bare(dir(), dir() / "nowhere");
+  platform::HeadlessPlatform bare(file_system(), dir(), dir() / "nowhere");
   bare.console.push_key("k");
   run_format(bare.p);
   EXPECT_EQ(bare.console.pending(), 0u);

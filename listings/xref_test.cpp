@@ -19,7 +19,7 @@ namespace listings {
 namespace {
 
 using testing_support::lines_of;
-using testing_support::TempFolder;
+using testing_support::MemoryFolder;
 using testing_support::test_key_dat;
 
 const std::vector<std::string> kTableTop = {
@@ -53,7 +53,7 @@ class Xref : public ::testing::Test {
 
   XrefTable build(const std::string& source, XrefMode mode) {
     folder_.write("DEMO.r", source);
-    platform::Files files(folder_.path());
+    platform::Files files(folder_.disk(), folder_.path());
     files.open(1, "DEMO.r", platform::OpenMode::Input);
     XrefTable t = build_xref(files, 1, keywords_, mode);
     files.close(1);
@@ -87,7 +87,7 @@ class Xref : public ::testing::Test {
     return {};
   }
 
-  TempFolder folder_;
+  MemoryFolder folder_;
   KeywordList keywords_;
 };
 
@@ -309,9 +309,9 @@ TEST_F(Xref, AnEntryOfSeveralRowsCountsEveryRow) {
 // --- key.dat --------------------------------------------------------------------------
 
 TEST_F(Xref, KeyDatIsReadFromTheCurrentFolderOrTheDataFolder) {
-  TempFolder data;
-  data.write("key.dat", testing_support::key_dat_text());
-  platform::Files files(folder_.path(), data.path());
+  const std::filesystem::path data = "/davo-memory/data";  // on the folder's file system
+  folder_.disk().put(data / "key.dat", testing_support::key_dat_text());
+  platform::Files files(folder_.disk(), folder_.path(), data);
   KeywordList k;
   k.load(files, 3);
   EXPECT_TRUE(k.contains("PRINT("));
@@ -323,7 +323,7 @@ TEST_F(Xref, KeyDatIsReadFromTheCurrentFolderOrTheDataFolder) {
 }
 
 TEST_F(Xref, MissingOrShortKeyDatIsMessage4) {
-  platform::Files files(folder_.path());
+  platform::Files files(folder_.disk(), folder_.path());
   KeywordList k;
   try {
     k.load(files, 3);
@@ -388,7 +388,7 @@ TEST_F(Xref, BinaryJunkGivesATableOrAFailureNeverACrash) {
     std::string junk;
     for (int k = 0; k < 4000; ++k) junk += char(rng() & 0xFF);
     folder_.write("DEMO.r", junk);
-    platform::Files files(folder_.path());
+    platform::Files files(folder_.disk(), folder_.path());
     files.open(1, "DEMO.r", platform::OpenMode::Input);
     try {
       XrefTable t = build_xref(files, 1, keywords_, XrefMode::Identifiers);

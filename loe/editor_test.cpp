@@ -409,7 +409,7 @@ TEST_F(EditorTest, SavingKeepsTheOldFileWhenTheWriteFails) {
   EditorState& st = state(new_main_program().lines);
   write_file("prog.loe", "OLD\r\n");
   // A read-only file: the save is refused (root too), as any failed write is reported.
-  std::filesystem::permissions(dir() / "prog.loe", std::filesystem::perms::owner_read);
+  set_read_only("prog.loe", true);
   keys({" "});
   press({fkey(9)});
   EXPECT_TRUE(was_shown("Errore : 70")) << ::testing::PrintToString(shown_);
@@ -419,8 +419,7 @@ TEST_F(EditorTest, SavingKeepsTheOldFileWhenTheWriteFails) {
   keys({" "});
   editor().before_key();
   EXPECT_TRUE(editor().handle_key(fkey(10)));
-  std::filesystem::permissions(dir() / "prog.loe", std::filesystem::perms::owner_read |
-                                                       std::filesystem::perms::owner_write);
+  set_read_only("prog.loe", false);
   // Then the save works, and every later one too.
   press({fkey(9)});
   EXPECT_EQ(read_file("prog.loe"), crlf_lines(new_main_program().lines));

@@ -14,13 +14,13 @@
 namespace loe {
 namespace {
 using namespace test;
-namespace fs = std::filesystem;
 
 class RunTest : public LoeFixture {
  protected:
   // A machine without a data folder: the data files are the ones copied here.
   void only_these_data_files(std::initializer_list<const char*> names) {
-    for (const char* n : names) fs::copy_file(installed_data() / n, dir() / n);
+    for (const char* n : names)
+      write_file(n, platform::disk_file_system().read(installed_data() / n, platform::kMaxDataFile));
     make_machine({});
   }
   std::string message(int n) const {
@@ -86,8 +86,8 @@ TEST_F(RunTest, AFileThatCannotBeLoadedIsNeverTakenForAMissingOne) {
   EXPECT_FALSE(was_shown_prefix(platform::utf8_to_cp437("File inesistente")));
   EXPECT_EQ(read_file("prog.loe"), big);
   // A folder of that name cannot be read either.
-  fs::remove(dir() / "prog.loe");
-  fs::create_directory(dir() / "prog.loe");
+  remove_file("prog.loe");
+  make_folder("prog.loe");
   shown_.clear();
   keys({kEnter, " "});
   ASSERT_TRUE(run());
@@ -147,7 +147,7 @@ TEST_F(RunTest, MissingOrShortDataFilesEndTheRunWithTheErrorReport) {
       // Any number of files is listed; a listing that cannot be read (a folder where
       // dd.tmp should be) still fails, inside the editor's handler.
       {"chooser cannot list",
-       [&] { std::filesystem::create_directory(dir() / "dd.tmp"); },
+       [&] { make_folder("dd.tmp"); },
        "Errore : 75"},
   };
   for (const Case& c : cases) {

@@ -1,14 +1,13 @@
-// Shared by the editor's tests: a headless machine in a fresh temporary folder (data files
-// from the installation's data/), the editor started on a program with scripted keys, and
-// small readers of screen rows and files.
+// Shared by the editor's tests: a headless machine on a memory file system, or in a fresh
+// temporary folder for a fixture that needs the disk itself (data files from the
+// installation's data/), the editor started on a program with scripted keys, and small
+// readers of screen rows and files.
 #pragma once
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <memory>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -17,6 +16,7 @@
 #include "loe/loe.h"
 #include "loe/screen.h"
 #include "platform/headless.h"
+#include "testsupport/test_folder.h"
 #include "common/environment.h"
 
 namespace loe::test {
@@ -43,15 +43,18 @@ inline std::string crlf_lines(const std::vector<std::string>& lines) {
 class LoeFixture : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::random_device rd;
-    dir_ = std::filesystem::temp_directory_path() /
-           ("davo-loe-" + std::to_string(rd()) + std::to_string(rd()));
-    std::filesystem::create_directories(dir_);
+    machine_.reset();
+    folder_ = real_disk() ? testsupport::TestFolder::on_disk("davo-loe-")
+                          : testsupport::TestFolder::in_memory("/davo-memory/loe", installed_data());
     make_machine(installed_data());
   }
+  // Whether the fixture's tests need the disk itself: modes, links and devices planted by
+  // hand, or the recovery file (the user's own file, written and checked on the disk).
+  virtual bool real_disk() const { return false; }
+  platform::FileSystem& file_system() { return folder_->file_system(); }
   // A machine whose data folder is `data` (empty: none, the files come from the folder).
   void make_machine(const std::filesystem::path& data) {
-    machine_ = std::make_unique<platform::HeadlessPlatform>(dir_, data);
+    machine_ = std::make_unique<platform::HeadlessPlatform>(file_system(), dir(), data);
     // What the message area showed while the editor waited for keys, in order.
     machine_->console.on_present = [this](const platform::Screen& s) {
       for (int r = 2; r <= 4; ++r) {
@@ -75,16 +78,14 @@ class LoeFixture : public ::testing::Test {
   }
   void TearDown() override {
     machine_.reset();
-    std::error_code ec;
-    std::filesystem::permissions(dir_, std::filesystem::perms::owner_all, ec);
-    std::filesystem::remove_all(dir_, ec);
+    folder_.reset();
   }
 
   platform::Platform& p() { return machine_->p; }
   platform::HeadlessConsole& console() { return machine_->console; }
   platform::Screen& screen() { return machine_->p.screen; }
   platform::RecordingCommandProcessor& commands() { return machine_->commands; }
-  const std::filesystem::path& dir() const { return dir_; }
+  const std::filesystem::path& dir() const { return folder_->path(); }
 
   std::string text(int r, int a = 1, int b = platform::kColumns) const {
     return machine_->p.screen.row_text(r).substr(size_t(a - 1), size_t(b - a + 1));
@@ -97,13 +98,15 @@ class LoeFixture : public ::testing::Test {
   uint8_t attr(int r, int c) const { return machine_->p.screen.attr_at(r, c); }
 
   void write_file(const std::string& name, const std::string& bytes) const {
-    std::ofstream(dir_ / name, std::ios::binary) << bytes;
+    folder_->write(name, bytes);
   }
-  std::string read_file(const std::string& name) const {
-    std::ifstream in(dir_ / name, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
+  std::string read_file(const std::string& name) const { return folder_->read(name); }
+  bool exists(const std::string& name) const { return folder_->exists(name); }
+  void make_folder(const std::string& name) const { folder_->make_folder(name); }
+  void remove_file(const std::string& name) const { folder_->remove(name); }
+  void set_read_only(const std::string& name, bool read_only) const {
+    folder_->set_read_only(name, read_only);
   }
-  bool exists(const std::string& name) const { return std::filesystem::exists(dir_ / name); }
 
   void keys(const std::vector<std::string>& ks) { console().push_keys(ks); }
   void type(const std::string& s) { console().push_text(s); }
@@ -168,7 +171,7 @@ class LoeFixture : public ::testing::Test {
   std::unique_ptr<Editor> editor_;
 
  private:
-  std::filesystem::path dir_;
+  std::unique_ptr<testsupport::TestFolder> folder_;
   std::unique_ptr<platform::HeadlessPlatform> machine_;
 };
 

@@ -104,7 +104,10 @@ TEST(Print, HundredLinesMakeTwoPagesAndOneFormFeed) {
   EXPECT_EQ(one.find("pag. 2"), std::string::npos);
 }
 
-class FileOutput : public test::LoeFixture {};
+// Links, modes, a read-only folder and hostile files planted by hand: the real disk.
+class FileOutput : public test::LoeFixture {
+  bool real_disk() const override { return true; }
+};
 
 // The names in the folder: a scratch file left behind would show here.
 std::vector<std::string> folder_names(const std::filesystem::path& dir) {

@@ -19,7 +19,10 @@ const std::vector<std::string> kOnDisk = new_main_program().lines;
 const std::vector<std::string> kChanged = {"PROGRAM PROVA", "{dichiarazione}", "BEGIN",
                                            "  {istruzione}", "END PROGRAM"};
 
+// The recovery file is the user's own file, written and checked on the disk itself.
 class RecoveryTest : public LoeFixture {
+  bool real_disk() const override { return true; }
+
  protected:
   // The editor on the work file to its end: the signal of the session end that ended it, or
   // -1 when it was left by its keys.

@@ -1,5 +1,5 @@
-// Numbered channels over disk files and the devices SCRN: and LPT1:/LPT2:, with BASIC's
-// reading rules. A text file is read whole at OPEN (a regular file only, up to a bound) and
+// Numbered channels over the files of a FileSystem and the devices SCRN: and LPT1:/LPT2:,
+// with BASIC's reading rules. A text file is read whole at OPEN (a regular file only, up to a bound) and
 // converted to code page 437 once (UTF-8 when it is valid UTF-8, else taken as code page 437
 // bytes); writes go to a scratch file that replaces the named one at CLOSE, converted back
 // to UTF-8 unless the channel was opened with Encoding::Cp437.
@@ -9,8 +9,6 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/socket.h>
-#include <sys/stat.h>
-#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -20,14 +18,13 @@
 #include <cstdlib>
 #include <ctime>
 #include <fstream>
-#include <optional>
-#include <random>
 #include <sstream>
 #include <string_view>
 
 #include "platform/basic_error.h"
 #include "platform/basic_str.h"
 #include "platform/cp437.h"
+#include "platform/disk_file_system.h"
 #include "platform/process.h"
 #include "platform/signal_cleanup.h"
 #include "platform/text.h"
@@ -60,135 +57,6 @@ void check_name(const std::string& name) {
       name.find_first_of("*?\"<>|") != std::string::npos)
     throw BasicError(err::kBadFileName);
 }
-
-// Closes a descriptor on every way out.
-struct FdCloser {
-  int fd;
-  ~FdCloser() {
-    if (fd >= 0) ::close(fd);
-  }
-};
-
-int open_error(int e) {
-  if (e == ENOENT) return err::kFileNotFound;
-  if (e == ENOTDIR) return err::kPathNotFound;
-  return err::kPathFileAccessError;
-}
-
-int write_error(int e) {
-  if (e == ENOSPC || e == EDQUOT || e == EFBIG) return err::kDiskFull;
-  if (e == ENOENT || e == ENOTDIR) return err::kPathNotFound;
-  if (e == EACCES || e == EPERM || e == EROFS) return err::kPermissionDenied;
-  return err::kPathFileAccessError;
-}
-
-// Root passes every permission check, but a file without any write bit is one its owner
-// marked read-only (DOS's read-only attribute): a replacement that goes around the bits
-// through the folder is refused for everyone.
-bool may_write(const fs::path& path, const struct stat& st) {
-  if (::geteuid() == 0) return (st.st_mode & 0222) != 0;
-  return ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0;
-}
-
-// A new file with a name no one can have foreseen beside `target`: O_CREAT|O_EXCL|O_NOFOLLOW,
-// so it is never a link, a file or a folder someone else put there. Hidden (a leading "."),
-// so that no directory listing shows it. Written, then renamed over the target by commit();
-// removed again when it is dropped without a commit.
-class ScratchFile {
- public:
-  explicit ScratchFile(fs::path target) : target_(std::move(target)) {
-    struct stat old {};
-    bool replaces = false;
-    if (::lstat(target_.c_str(), &old) == 0) {
-      if (S_ISREG(old.st_mode)) {
-        if (!may_write(target_, old)) throw BasicError(err::kPermissionDenied);
-        replaces = true;
-      } else if (!S_ISLNK(old.st_mode)) {
-        throw BasicError(err::kPathFileAccessError);  // a folder, a FIFO, a device
-      }
-    } else if (errno != ENOENT) {
-      throw BasicError(write_error(errno));
-    }
-    fs::path dir = target_.parent_path();
-    if (dir.empty()) dir = ".";
-    std::random_device random;
-    for (int attempt = 0; attempt < 64 && fd_ < 0; ++attempt) {
-      char unique[40];
-      std::snprintf(unique, sizeof unique, ".%d.%08x%08x.$$$", int(::getpid()), random(),
-                    random());
-      path_ = dir / ("." + target_.filename().string().substr(0, 160) + unique);
-      // A signal that ends the program while the file exists removes it too.
-      const TerminationSignalsHeld held;
-      fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-      if (fd_ < 0 && errno != EEXIST) throw BasicError(write_error(errno));
-      if (fd_ >= 0) on_signal_.emplace(path_);
-    }
-    if (fd_ < 0) throw BasicError(err::kPathFileAccessError);
-    if (replaces) {
-      // The owner first: a change of owner clears the set-id bits that the mode then sets.
-      if (::fchown(fd_, old.st_uid, old.st_gid) != 0) {
-        // Not ours to give away: the replacement belongs to the user who writes it.
-      }
-      ::fchmod(fd_, old.st_mode & 07777);
-    }
-  }
-  ScratchFile(const ScratchFile&) = delete;
-  ScratchFile& operator=(const ScratchFile&) = delete;
-  ~ScratchFile() { drop(); }
-
-  void write(std::string_view bytes) {
-    if (failed_) throw BasicError(failed_);
-    while (!bytes.empty()) {
-      ssize_t n = ::write(fd_, bytes.data(), bytes.size());
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) {
-        failed_ = n < 0 ? write_error(errno) : err::kDiskFull;
-        throw BasicError(failed_);
-      }
-      bytes.remove_prefix(size_t(n));
-    }
-  }
-
-  // On the disk before the rename, so that a crash cannot leave an empty or short file
-  // under the name.
-  void commit() {
-    if (failed_) {
-      drop();
-      throw BasicError(failed_);
-    }
-    const int synced = ::fsync(fd_), sync_errno = errno;
-    const int closed = ::close(fd_), close_errno = errno;
-    fd_ = -1;
-    if (synced != 0 || closed != 0) {
-      drop();
-      throw BasicError(write_error(synced != 0 ? sync_errno : close_errno));
-    }
-    {
-      const TerminationSignalsHeld held;
-      if (::rename(path_.c_str(), target_.c_str()) != 0) {
-        const int e = errno;
-        drop();
-        throw BasicError(e == EISDIR ? err::kPathFileAccessError : write_error(e));
-      }
-      on_signal_.reset();
-    }
-    path_.clear();
-  }
-
- private:
-  void drop() {
-    if (fd_ >= 0) ::close(fd_);
-    fd_ = -1;
-    if (!path_.empty()) ::unlink(path_.c_str());
-    path_.clear();
-    on_signal_.reset();
-  }
-
-  fs::path target_, path_;
-  std::optional<ScratchOnSignal> on_signal_;
-  int fd_ = -1;
-  int failed_ = 0;  // the error of a write that failed: nothing more goes to the disk
-};
 
 // Bytes below 128 are the same text in code page 437 and in UTF-8, so a plain ASCII text
 // (the usual source, table and program) needs no conversion either way: skipping it halves
@@ -224,41 +92,11 @@ bool glob_match(const std::string& name, size_t n, const std::string& pat, size_
 }  // namespace
 
 std::string read_file_bytes(const fs::path& path, size_t limit) {
-  // Looked at before the open, which has effects of its own on some devices; checked again
-  // on the open descriptor, which is what is read. O_NONBLOCK: the open of a FIFO without
-  // a writer returns at once (and is then refused) instead of waiting for one.
-  struct stat st {};
-  if (::stat(path.c_str(), &st) != 0) throw BasicError(open_error(errno));
-  if (!S_ISREG(st.st_mode)) throw BasicError(err::kPathFileAccessError);
-  FdCloser file{::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC)};
-  if (file.fd < 0) throw BasicError(open_error(errno));
-  if (::fstat(file.fd, &st) != 0 || !S_ISREG(st.st_mode))
-    throw BasicError(err::kPathFileAccessError);
-  if (uintmax_t(st.st_size) > limit) throw BasicError(err::kPathFileAccessError);
-  // The size said is not trusted: a file that grows while it is read still stops one byte
-  // past the bound.
-  std::string bytes(size_t(st.st_size) + 1, '\0');
-  size_t got = 0;
-  for (;;) {
-    if (got == bytes.size()) {
-      if (bytes.size() > limit) throw BasicError(err::kPathFileAccessError);
-      bytes.resize(std::min(limit + 1, bytes.size() * 2 + 4096));
-    }
-    ssize_t n = ::read(file.fd, bytes.data() + got, bytes.size() - got);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) throw BasicError(err::kPathFileAccessError);
-    if (n == 0) break;
-    got += size_t(n);
-  }
-  if (got > limit) throw BasicError(err::kPathFileAccessError);
-  bytes.resize(got);
-  return bytes;
+  return disk_file_system().read(path, limit);
 }
 
 void write_file_whole(const fs::path& path, std::string_view bytes) {
-  ScratchFile scratch(path);
-  scratch.write(bytes);
-  scratch.commit();
+  disk_file_system().write_whole(path, bytes);
 }
 
 bool matches_pattern(const std::string& name, const std::string& pattern) {
@@ -289,54 +127,26 @@ class Channel {
 
 namespace {
 
-// Output: a scratch file that replaces the named file when the channel is closed; Append:
-// the named file itself, never through a link.
+// Output: a writer that replaces the named file when the channel is closed; Append: one
+// that adds to the named file itself.
 class FileChannel : public Channel {
  public:
-  FileChannel(const fs::path& path, OpenMode m, Encoding enc) : enc_(enc) {
+  FileChannel(FileSystem& disk, const fs::path& path, OpenMode m, Encoding enc)
+      : writer_(m == OpenMode::Output ? disk.replace(path) : disk.append(path)), enc_(enc) {
     mode = m;
-    if (m == OpenMode::Output) {
-      scratch_ = std::make_unique<ScratchFile>(path);
-      return;
-    }
-    fd_ = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC,
-                 0666);
-    if (fd_ < 0) throw BasicError(errno == ENOENT ? err::kPathNotFound : err::kPathFileAccessError);
-    struct stat st {};
-    if (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) {
-      ::close(fd_);
-      fd_ = -1;
-      throw BasicError(err::kPathFileAccessError);
-    }
-  }
-  ~FileChannel() override {
-    if (fd_ >= 0) ::close(fd_);
   }
   void write(const std::string& text) override {
     const std::string& bytes =
         enc_ == Encoding::Cp437 || is_ascii(text) ? text : cp437_to_utf8(text);
-    if (scratch_) return scratch_->write(bytes);
-    std::string_view left = bytes;
-    while (!left.empty()) {
-      ssize_t n = ::write(fd_, left.data(), left.size());
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) throw BasicError(err::kDiskFull);
-      left.remove_prefix(size_t(n));
-    }
+    writer_->write(bytes);
   }
   void finish() override {
-    if (scratch_) {
-      std::unique_ptr<ScratchFile> done = std::move(scratch_);
-      return done->commit();
-    }
-    const int closed = ::close(fd_);
-    fd_ = -1;
-    if (closed != 0) throw BasicError(err::kDiskFull);
+    std::unique_ptr<FileWriter> done = std::move(writer_);
+    done->finish();
   }
 
  private:
-  std::unique_ptr<ScratchFile> scratch_;
-  int fd_ = -1;
+  std::unique_ptr<FileWriter> writer_;
   Encoding enc_;
 };
 
@@ -491,27 +301,27 @@ class PrinterChannel : public Channel {
 
 // --- Files ----------------------------------------------------------------------------
 
-Files::Files(fs::path cwd, fs::path data_dir) : cwd_(std::move(cwd)), data_dir_(std::move(data_dir)) {}
+Files::Files(FileSystem& disk, fs::path cwd, fs::path data_dir)
+    : disk_(&disk), cwd_(std::move(cwd)), data_dir_(std::move(data_dir)) {}
+
+Files::Files(fs::path cwd, fs::path data_dir)
+    : Files(disk_file_system(), std::move(cwd), std::move(data_dir)) {}
 
 Files::~Files() { close_all(); }
 
 fs::path Files::resolve(const std::string& name) const {
   fs::path p = disk_path(cwd_, name);
-  std::error_code ec;
-  if (fs::exists(p, ec)) return p;
+  if (disk_->stat(p).kind != FileKind::None) return p;
   fs::path dir = p.parent_path();
   std::string want = lower(p.filename().string());
-  for (auto it = fs::directory_iterator(dir, ec); !ec && it != fs::directory_iterator();
-       it.increment(ec)) {
-    if (lower(it->path().filename().string()) == want) return it->path();
-  }
+  for (const std::string& entry : disk_->list(dir))
+    if (lower(entry) == want) return dir / entry;
   return p;
 }
 
 bool Files::exists(const std::string& name) const {
   if (name.empty()) return false;
-  std::error_code ec;
-  return fs::exists(resolve(name), ec);
+  return disk_->stat(resolve(name)).kind != FileKind::None;
 }
 
 Channel& Files::get(int channel) {
@@ -541,15 +351,15 @@ void Files::open(int channel, const std::string& name, OpenMode mode, Encoding e
     case Device::None: {
       check_name(name);
       fs::path path = resolve(name);
-      std::error_code ec;
-      if (fs::is_directory(path, ec)) throw BasicError(err::kPathFileAccessError);
+      const FileKind kind = disk_->stat(path).kind;
+      if (kind == FileKind::Folder) throw BasicError(err::kPathFileAccessError);
       if (mode == OpenMode::Input) {
-        if (!fs::exists(path, ec)) throw BasicError(err::kFileNotFound);
+        if (kind == FileKind::None) throw BasicError(err::kFileNotFound);
         ch = std::make_unique<Channel>();
         ch->mode = OpenMode::Input;
-        ch->data = decode_text(read_file_bytes(path, read_limit), enc);
+        ch->data = decode_text(disk_->read(path, read_limit), enc);
       } else {
-        ch = std::make_unique<FileChannel>(path, mode, enc);
+        ch = std::make_unique<FileChannel>(*disk_, path, mode, enc);
       }
       break;
     }
@@ -561,10 +371,9 @@ void Files::open_data(int channel, const std::string& name) {
   if (exists(name) || data_dir_.empty())
     return open(channel, name, OpenMode::Input, Encoding::Utf8, kMaxDataFile);
   check_name(name);
-  Files data(data_dir_);
+  Files data(*disk_, data_dir_);
   fs::path p = data.resolve(name);
-  std::error_code ec;
-  if (!fs::exists(p, ec)) throw BasicError(err::kFileNotFound);
+  if (disk_->stat(p).kind == FileKind::None) throw BasicError(err::kFileNotFound);
   open(channel, p.string(), OpenMode::Input, Encoding::Utf8, kMaxDataFile);
 }
 
@@ -731,59 +540,51 @@ void Files::kill(const std::string& pattern) {
   check_name(pattern.find_first_of("*?") == std::string::npos ? pattern : std::string("x"));
   if (pattern.find_first_of("*?") == std::string::npos) {
     fs::path p = resolve(pattern);
-    std::error_code ec;
-    if (!fs::is_regular_file(p, ec)) throw BasicError(err::kFileNotFound);
-    if (!fs::remove(p, ec)) throw BasicError(err::kPathFileAccessError);
+    if (disk_->stat(p).kind != FileKind::Regular) throw BasicError(err::kFileNotFound);
+    if (!disk_->remove(p)) throw BasicError(err::kPathFileAccessError);
     return;
   }
   fs::path full = disk_path(cwd_, pattern);
   fs::path dir = full.parent_path();
   std::string pat = full.filename().string();
   std::vector<fs::path> victims;
-  std::error_code ec;
-  for (auto it = fs::directory_iterator(dir, ec); !ec && it != fs::directory_iterator();
-       it.increment(ec)) {
-    std::error_code ec2;
-    if (it->is_regular_file(ec2) && matches_pattern(utf8_to_cp437(it->path().filename().string()), utf8_to_cp437(pat)))
-      victims.push_back(it->path());
+  for (const std::string& entry : disk_->list(dir)) {
+    if (disk_->stat(dir / entry).kind == FileKind::Regular &&
+        matches_pattern(utf8_to_cp437(entry), utf8_to_cp437(pat)))
+      victims.push_back(dir / entry);
   }
   if (victims.empty()) throw BasicError(err::kFileNotFound);
   for (auto& v : victims)
-    if (!fs::remove(v, ec)) throw BasicError(err::kPathFileAccessError);
+    if (!disk_->remove(v)) throw BasicError(err::kPathFileAccessError);
 }
 
 void Files::rename(const std::string& from, const std::string& to) {
   check_name(from);
   check_name(to);
   fs::path src = resolve(from);
-  std::error_code ec;
-  if (!fs::exists(src, ec)) throw BasicError(err::kFileNotFound);
+  if (disk_->stat(src).kind == FileKind::None) throw BasicError(err::kFileNotFound);
   fs::path dst_existing = resolve(to);
   fs::path dst = disk_path(cwd_, to);
   // A change of case only is allowed: the "existing" target is the file itself.
-  if (fs::exists(dst_existing, ec) && !fs::equivalent(src, dst_existing, ec))
+  if (disk_->stat(dst_existing).kind != FileKind::None && !disk_->same_file(src, dst_existing))
     throw BasicError(err::kFileAlreadyExists);
-  fs::rename(src, dst, ec);
-  if (ec) throw BasicError(ec == std::errc::no_such_file_or_directory ? err::kPathNotFound
-                                                                      : err::kPathFileAccessError);
+  disk_->rename(src, dst);
 }
 
 std::string Files::read_all(const std::string& name) const {
   check_name(name);
   fs::path p = resolve(name);
-  return decode_text(read_file_bytes(p, kMaxTextFile), Encoding::Utf8);
+  return decode_text(disk_->read(p, kMaxTextFile), Encoding::Utf8);
 }
 
 void Files::write_all(const std::string& name, const std::string& text, Encoding enc) const {
   check_name(name);
-  write_file_whole(resolve(name), enc == Encoding::Cp437 ? text : cp437_to_utf8(text));
+  disk_->write_whole(resolve(name), enc == Encoding::Cp437 ? text : cp437_to_utf8(text));
 }
 
 bool Files::same_file(const std::string& a, const std::string& b) const {
   if (a.empty() || b.empty()) return false;
-  struct stat sa {}, sb {};
-  return ::stat(resolve(a).c_str(), &sa) == 0 && ::stat(resolve(b).c_str(), &sb) == 0 &&
-         sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+  return disk_->same_file(resolve(a), resolve(b));
 }
 
 // --- directory listing ------------------------------------------------------------------
@@ -791,11 +592,12 @@ bool Files::same_file(const std::string& a, const std::string& b) const {
 std::vector<std::string> directory_listing(const Files& files, const std::string& pattern,
                                            bool wide) {
   std::string pat = pattern.empty() ? "*.*" : pattern;
+  FileSystem& disk = files.file_system();
   fs::path full = disk_path(files.cwd(), pat);
-  std::error_code ec;
   fs::path dir = full.parent_path();
   std::string name_pat = utf8_to_cp437(full.filename().string());
-  if (pat.find_first_of("*?") == std::string::npos && fs::is_directory(full, ec)) {
+  if (pat.find_first_of("*?") == std::string::npos &&
+      disk.stat(full).kind == FileKind::Folder) {
     dir = full;  // "dir FOLDER" lists the folder
     name_pat = "*.*";
   }
@@ -806,15 +608,13 @@ std::vector<std::string> directory_listing(const Files& files, const std::string
     std::time_t mtime;
   };
   std::vector<Entry> entries;
-  for (auto it = fs::directory_iterator(dir, ec); !ec && it != fs::directory_iterator();
-       it.increment(ec)) {
-    std::string raw = it->path().filename().string();
+  for (const std::string& raw : disk.list(dir)) {
     if (raw.empty() || raw[0] == '.') continue;  // hidden on this system
     std::string name = utf8_to_cp437(raw);
     if (!matches_pattern(name, name_pat)) continue;
-    struct stat st {};
-    if (::stat(it->path().c_str(), &st) != 0) continue;
-    entries.push_back({name, S_ISDIR(st.st_mode), uintmax_t(st.st_size), st.st_mtime});
+    const FileInfo info = disk.stat(dir / raw);
+    if (info.kind == FileKind::None) continue;
+    entries.push_back({name, info.kind == FileKind::Folder, info.size, info.mtime});
   }
   std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
     std::string la = lower(a.name), lb = lower(b.name);
@@ -823,6 +623,7 @@ std::vector<std::string> directory_listing(const Files& files, const std::string
 
   std::vector<std::string> out;
   out.push_back(" Volume in drive C has no label");
+  std::error_code ec;
   out.push_back(" Directory of " + utf8_to_cp437(fs::absolute(dir, ec).lexically_normal().string()));
   out.push_back("");
   uintmax_t bytes = 0;
@@ -856,9 +657,7 @@ std::vector<std::string> directory_listing(const Files& files, const std::string
   char line[128];
   std::snprintf(line, sizeof line, "%9zu file(s) %14ju bytes", entries.size(), bytes);
   out.push_back(line);
-  uintmax_t free_bytes = 0;
-  struct statvfs vfs {};
-  if (::statvfs(dir.c_str(), &vfs) == 0) free_bytes = uintmax_t(vfs.f_bavail) * vfs.f_frsize;
+  const uintmax_t free_bytes = disk.free_space(dir);
   std::snprintf(line, sizeof line, "%17s %14ju bytes free", "", free_bytes);
   out.push_back(line);
   return out;

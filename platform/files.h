@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/file_system.h"
 #include "platform/screen.h"
 
 namespace platform {
@@ -32,8 +33,8 @@ constexpr size_t kMaxTextFile = size_t(16) << 20;
 constexpr size_t kMaxDataFile = size_t(1) << 20;
 constexpr size_t kMaxScreenImage = 7 + size_t(2) * kColumns * kMaxLines;
 
-// The bytes of a regular file, as above: missing is 53, not a regular file or longer than
-// `limit` bytes is 75.
+// The bytes of a regular file on the disk, as above: missing is 53, not a regular file or
+// longer than `limit` bytes is 75 (DiskFileSystem::read).
 std::string read_file_bytes(const std::filesystem::path& path, size_t limit);
 
 // Puts `bytes` in `path` whole or not at all: they go to a new scratch file with a unique
@@ -42,13 +43,15 @@ std::string read_file_bytes(const std::filesystem::path& path, size_t limit);
 // keeps its permissions (and owner, where the system allows); one the user may not write is
 // refused (70), as are a folder or a device (75). On any failure the old file is intact and
 // the scratch file is gone; a full disk is 61, a missing folder 76. A symbolic link at
-// `path` is replaced, never followed.
+// `path` is replaced, never followed. On the disk (DiskFileSystem::replace).
 void write_file_whole(const std::filesystem::path& path, std::string_view bytes);
 
 class Files {
  public:
   // Relative names are taken from `cwd`. `data_dir` is where open_data finds the
-  // installation's data files that the current folder lacks.
+  // installation's data files that the current folder lacks. Every file is on `disk`,
+  // which must outlive this; without one, on the disk of this machine.
+  Files(FileSystem& disk, std::filesystem::path cwd, std::filesystem::path data_dir = {});
   explicit Files(std::filesystem::path cwd, std::filesystem::path data_dir = {});
   ~Files();
   Files(const Files&) = delete;
@@ -123,9 +126,12 @@ class Files {
 
   const std::filesystem::path& cwd() const { return cwd_; }
   const std::filesystem::path& data_dir() const { return data_dir_; }
+  // Where the files are: what reads or writes a path that resolve() gave goes through here.
+  FileSystem& file_system() const { return *disk_; }
 
  private:
   Channel& get(int channel);
+  FileSystem* disk_;
   std::filesystem::path cwd_, data_dir_;
   Screen* screen_ = nullptr;
   std::string print_command_;

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "platform/disk_file_system.h"
+
 namespace platform {
 namespace {
 // Polls without any scripted event before an empty script counts as exhausted: a program
@@ -86,12 +88,16 @@ int RecordingCommandProcessor::run(const std::string& command_line) {
   return action ? action(command_line) : 0;
 }
 
-HeadlessPlatform::HeadlessPlatform(std::filesystem::path cwd, std::filesystem::path data_dir) {
+HeadlessPlatform::HeadlessPlatform(FileSystem& disk, std::filesystem::path cwd,
+                                   std::filesystem::path data_dir) {
   p.console = &console;
   p.clock = &clock;
   p.commands = &commands;
-  p.files = std::make_unique<Files>(std::move(cwd), std::move(data_dir));
+  p.files = std::make_unique<Files>(disk, std::move(cwd), std::move(data_dir));
   p.files->attach_screen(&p.screen);
 }
+
+HeadlessPlatform::HeadlessPlatform(std::filesystem::path cwd, std::filesystem::path data_dir)
+    : HeadlessPlatform(disk_file_system(), std::move(cwd), std::move(data_dir)) {}
 
 }  // namespace platform

@@ -105,8 +105,11 @@ class RecordingCommandProcessor : public CommandProcessor {
   std::function<int(const std::string&)> action;
 };
 
-// A whole headless machine rooted in a folder (a test's temporary folder).
+// A whole headless machine rooted in a folder: of `disk` (a MemoryFileSystem, say), or of
+// the real disk (a test's temporary folder).
 struct HeadlessPlatform {
+  HeadlessPlatform(FileSystem& disk, std::filesystem::path cwd,
+                   std::filesystem::path data_dir = {});
   explicit HeadlessPlatform(std::filesystem::path cwd, std::filesystem::path data_dir = {});
   HeadlessConsole console;
   HeadlessClock clock;

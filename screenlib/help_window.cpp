@@ -37,7 +37,7 @@ void load_screen_image(platform::Platform& p, const std::string& name) {
   // Read as raw bytes: an image is binary, never text to be decoded.
   std::string image;
   try {
-    image = platform::read_file_bytes(p.files->resolve(name), platform::kMaxScreenImage);
+    image = p.files->file_system().read(p.files->resolve(name), platform::kMaxScreenImage);
   } catch (const platform::BasicError& e) {
     throw platform::BasicError(e.code(), name + (e.code() == platform::err::kFileNotFound
                                                      ? ": file non trovato"

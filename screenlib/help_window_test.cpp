@@ -5,10 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 
 #include "platform/basic_error.h"
 #include "platform/headless.h"
+#include "platform/memory_file_system.h"
 
 namespace screenlib {
 namespace {
@@ -19,20 +19,15 @@ using platform::key::ext;
 class HelpWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("help_window_test_" + std::to_string(::getpid()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-    hp_ = std::make_unique<platform::HeadlessPlatform>(dir_);
+    memory_.make_folder(dir_);
+    hp_ = std::make_unique<platform::HeadlessPlatform>(memory_, dir_);
     messages_.assign(51, "");
     messages_[kHelpHintMessage] = " Frecce, PgUp, PgDn: scorrere   Esc: uscire";
     titles_ = {"3", " Primo ", " Secondo ", " Terzo "};
   }
-  void TearDown() override { fs::remove_all(dir_); }
-
-  void write_help(const std::string& bytes) {
-    std::ofstream(dir_ / "davo.hlp", std::ios::binary) << bytes;
+  void write_help(const std::string& bytes) { memory_.put(dir_ / "davo.hlp", bytes); }
+  bool exists(const std::string& name) {
+    return memory_.stat(dir_ / name).kind != platform::FileKind::None;
   }
   // A davo.hlp whose topic 2 has `n` lines "riga 1" .. "riga n".
   void write_numbered_topic(int n) {
@@ -52,7 +47,8 @@ class HelpWindowTest : public ::testing::Test {
 
   static constexpr int kText = 0x1E;   // yellow on blue
   static constexpr int kTitle = 0x70;  // black on grey
-  fs::path dir_;
+  platform::MemoryFileSystem memory_;
+  const fs::path dir_ = "/davo-memory/help-window";
   std::unique_ptr<platform::HeadlessPlatform> hp_;
   std::vector<std::string> messages_, titles_, lines_;
 };
@@ -110,7 +106,7 @@ TEST_F(HelpWindowTest, MissingHelpFileFailsBeforeTheScreenIsTouched) {
     EXPECT_EQ(e.code(), platform::err::kFileNotFound);
   }
   EXPECT_EQ(p().screen.save_image(), before);
-  EXPECT_FALSE(fs::exists(dir_ / kHelpImage));
+  EXPECT_FALSE(exists(kHelpImage));
 }
 
 TEST_F(HelpWindowTest, DrawsFrameTitleHintAndText) {
@@ -211,7 +207,7 @@ TEST_F(HelpWindowTest, EscPutsTheScreenBackExactly) {
   hp_->console.push_keys({ext(81), "\x1b"});
   show(2);
   EXPECT_EQ(s.save_image(), before);
-  EXPECT_TRUE(fs::exists(dir_ / kHelpImage));  // the viewer removes it at its end
+  EXPECT_TRUE(exists(kHelpImage));  // the viewer removes it at its end
 }
 
 TEST_F(HelpWindowTest, DamagedHelpFileShowsWithoutHarm) {

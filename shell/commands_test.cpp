@@ -119,6 +119,7 @@ TEST_F(CommandsTest, EditorsWithAnEmptyNameStartNothing) {
 // back without a run and N runs it; a program newer than its source runs at once.
 TEST_F(CommandsTest, ProgramOlderThanItsSourceAsksFirst) {
   namespace fs = std::filesystem;
+  use_real_disk();  // file times are the disk's
   write_file("DEMO.BAS", "10 PRINT 1\r\n");
   write_file("demo.r", "PROGRAM DEMO\r\n");
   const auto compiled = fs::last_write_time(dir() / "DEMO.BAS");
@@ -250,7 +251,7 @@ TEST_F(Davo21Test, ATwelfthWordEndsInTheErrorNoticeAndTheLoopGoesOn) {
       notice = true;
   };
   {
-    platform::Files f(dir(), testsupport::installed_data());
+    platform::Files f(file_system(), dir(), testsupport::installed_data());
     msg0 = common::read_message_file(f)[0];
   }
   keys({"\r", "\r", "k", down(), "\r", "\r"});

@@ -155,6 +155,7 @@ TEST_F(FileCommandsTest, FailuresGoToTheErrorNotice) {
 // `type` of a FIFO, of a link to /dev/zero or of a file past the text bound: the error
 // notice, not a copy that blocks or never ends (run in a child under a deadline).
 TEST_F(FileCommandsTest, TypeRefusesFifosDevicesAndOversizedFiles) {
+  use_real_disk();
   for (testsupport::Hostile h : testsupport::kHostileKinds) {
     ASSERT_TRUE(testsupport::plant(dir() / "x.r", h, platform::kMaxTextFile + 1));
     const int code = testsupport::run_in_child(
@@ -239,6 +240,7 @@ TEST_F(FileCommandsTest, TypeWithoutANameNeedsThreeKeys) {
 }
 
 TEST_F(FileCommandsTest, PrintSendsTheFileToThePrinterAndLeavesTheScreenEmpty) {
+  use_real_disk();  // the print command writes a file of its own
   const std::string text_in = "prima riga\r\nseconda\r\n";
   write_file("p.txt", text_in);
   const std::string out = (dir() / "printed.txt").string();
@@ -257,6 +259,7 @@ TEST_F(FileCommandsTest, PrintSendsTheFileToThePrinterAndLeavesTheScreenEmpty) {
 }
 
 TEST_F(FileCommandsTest, EscStopsPrintingToo) {
+  use_real_disk();  // the print command writes a file of its own
   write_file("long.txt", numbered(100, "\r\n"));
   const std::string out = (dir() / "printed.txt").string();
   p().files->set_print_command("tee " + out);
@@ -269,6 +272,7 @@ TEST_F(FileCommandsTest, EscStopsPrintingToo) {
 }
 
 TEST_F(FileCommandsTest, PrinterThatFailsIsADeviceFault) {
+  use_real_disk();  // the print command runs in the folder
   write_file("p.txt", "x\r\n");
   p().files->set_print_command("false");
   EXPECT_EQ(failure_of([&] { copy_command(p(), env, "p.txt", kPrinterDevice); }),
@@ -280,6 +284,7 @@ TEST_F(FileCommandsTest, PrinterThatFailsIsADeviceFault) {
 // the command. A short text (Esc heard while print waits for the command) and one larger
 // than the socket takes (a blocking write would hang before any poll; Esc heard in the copy).
 TEST_F(FileCommandsTest, APrintCommandThatNeverReadsIsAbandonedWithEsc) {
+  use_real_disk();  // the print command runs in the folder
   const std::string texts[] = {"breve\r\n", std::string(200, 'x') + "\r\n" + numbered(20000, "\r\n")};
   for (const std::string& text_to_print : texts) {
     write_file("p.txt", text_to_print);
@@ -306,6 +311,7 @@ TEST_F(FileCommandsTest, APrintCommandThatNeverReadsIsAbandonedWithEsc) {
 // The printed text reaches the command line on its standard input; the file's name is no
 // part of it, whatever it looks like.
 TEST_F(FileCommandsTest, ThePrintCommandGetsTheTextAndNeverTheName) {
+  use_real_disk();  // the print command runs in the folder
   p().files->set_print_command("printf '%s|' \"$0\" \"$@\" >> args.txt; cat >> printed.txt");
   const char* names[] = {"-n.txt", "+x.txt", "a;touch pwned.txt", "$(touch pwned).txt"};
   std::string expected;

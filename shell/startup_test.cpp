@@ -64,12 +64,12 @@ class BadDataFile : public StartupTest, public ::testing::WithParamInterface<Bad
 TEST_P(BadDataFile, EndsWithAClearMessage) {
   const BadFile& bad = GetParam();
   for (const char* f : {"davo.msg", "davo.ini", "davo.prj", "davo.mnu"})
-    std::filesystem::copy_file(testsupport::installed_data() / f, dir() / f);
+    write_file(f, file_system().read(testsupport::installed_data() / f, platform::kMaxDataFile));
   if (bad.content)
     write_file(bad.file, bad.content);
   else
-    std::filesystem::remove(dir() / bad.file);
-  platform::HeadlessPlatform bare(dir());  // no data folder to fall back on
+    remove_file(bad.file);
+  platform::HeadlessPlatform bare(file_system(), dir());  // no data folder to fall back on
   bare.p.screen.set_width(80, 25);
   ShellExit out = run_davo21(bare.p, {});
   EXPECT_NE(out.status, 0);

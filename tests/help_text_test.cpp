@@ -12,6 +12,7 @@
 #include "common/environment.h"
 #include "help/help_viewer.h"
 #include "platform/files.h"
+#include "platform/memory_file_system.h"
 #include "screenlib/help_window.h"
 #include "shell/failure_causes.h"
 #include "testsupport/compiler/compile_for_test.h"
@@ -197,10 +198,10 @@ TEST_F(HelpTextTest, TemplateEditorTopicNamesEveryMenuItemOfLoeDat) {
 // what DAVO21 shows.
 TEST_F(HelpTextTest, ShellTopicQuotesTheErrorNoticeCausesAsTheShellGivesThem) {
   const std::string shell_topic = topic_text(1);
-  const fs::path dir = fs::temp_directory_path() / ("help_causes_" + std::to_string(::getpid()));
-  fs::create_directories(dir);
-  std::ofstream(dir / "somma.r") << "PROGRAM SOMMA\r\n";
-  platform::Files files(dir);
+  platform::MemoryFileSystem memory;
+  const fs::path dir = "/davo-memory/help-causes";
+  memory.put(dir / "somma.r", "PROGRAM SOMMA\r\n");
+  platform::Files files(memory, dir);
   shell::Words run{}, type{};
   run[0] = "somma";
   type[0] = "type";
@@ -208,7 +209,6 @@ TEST_F(HelpTextTest, ShellTopicQuotesTheErrorNoticeCausesAsTheShellGivesThem) {
   for (const std::string& cause : {shell::failure_cause(files, type, 53),
                                    shell::failure_cause(files, run, 53)})
     EXPECT_NE(shell_topic.find("     " + cause + "\n"), std::string::npos) << cause;
-  fs::remove_all(dir);
 }
 
 TEST_F(HelpTextTest, TemplateEditorTopicNamesEveryKey) {

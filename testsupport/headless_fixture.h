@@ -1,16 +1,16 @@
-// Test support for the shell and the screen library: a headless machine in a fresh
-// temporary folder whose data folder is the installation's data/ of this tree, and small
-// helpers to read rows and attributes of the Screen and to write files.
+// Test support for the shell and the screen library: a headless machine on a memory file
+// system (or, for a test that needs the disk itself, in a fresh temporary folder) whose data
+// folder holds the installation's data/ of this tree, and small helpers to read rows and
+// attributes of the Screen and to write files.
 #pragma once
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <memory>
-#include <random>
 #include <string>
 
 #include "platform/headless.h"
+#include "testsupport/test_folder.h"
 
 namespace testsupport {
 
@@ -21,25 +21,37 @@ inline std::filesystem::path installed_data() {
 class HeadlessFixture : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::random_device rd;
-    dir_ = std::filesystem::temp_directory_path() /
-           ("davo-shell-" + std::to_string(rd()) + std::to_string(rd()));
-    std::filesystem::create_directories(dir_);
-    machine_ = std::make_unique<platform::HeadlessPlatform>(dir_, installed_data());
+    folder_ = TestFolder::in_memory("/davo-memory/work", installed_data());
+    machine_ = std::make_unique<platform::HeadlessPlatform>(file_system(), dir(), installed_data());
     machine_->clock.set(10 * 3600 + 5 * 60 + 9, "03-14-2027");
   }
   void TearDown() override {
     machine_.reset();
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
+    folder_.reset();
   }
+
+  // The test's folder on the real disk instead (a fresh temporary folder), for what needs
+  // the disk itself: a process that runs in the folder (a print command), a FIFO or a link
+  // planted there. First thing in the test: the machine keeps its console, clock and
+  // screen and gets new Files (with no channel open) on the disk.
+  void use_real_disk() {
+    std::unique_ptr<TestFolder> disk = TestFolder::on_disk("davo-shell-");
+    platform::Platform& machine = machine_->p;
+    machine.files =
+        std::make_unique<platform::Files>(disk->file_system(), disk->path(), installed_data());
+    machine.files->attach_screen(&machine.screen);
+    folder_ = std::move(disk);
+  }
+  // The file system of the machine, for a Files or a machine of the test's own in the same
+  // folder.
+  platform::FileSystem& file_system() { return folder_->file_system(); }
 
   platform::Platform& p() { return machine_->p; }
   platform::HeadlessConsole& console() { return machine_->console; }
   platform::RecordingCommandProcessor& commands() { return machine_->commands; }
   platform::Screen& screen() { return machine_->p.screen; }
   platform::HeadlessClock& clock() { return machine_->clock; }
-  const std::filesystem::path& dir() const { return dir_; }
+  const std::filesystem::path& dir() const { return folder_->path(); }
 
   // Row r, columns a..b (from 1) of the screen, code page 437.
   std::string text(int r, int a = 1, int b = platform::kColumns) const {
@@ -54,14 +66,12 @@ class HeadlessFixture : public ::testing::Test {
   }
 
   void write_file(const std::string& name, const std::string& bytes) const {
-    std::ofstream out(dir_ / name, std::ios::binary);
-    out << bytes;
+    folder_->write(name, bytes);
   }
-  std::string read_file(const std::string& name) const {
-    std::ifstream in(dir_ / name, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  }
-  bool exists(const std::string& name) const { return std::filesystem::exists(dir_ / name); }
+  std::string read_file(const std::string& name) const { return folder_->read(name); }
+  bool exists(const std::string& name) const { return folder_->exists(name); }
+  void make_folder(const std::string& name) const { folder_->make_folder(name); }
+  void remove_file(const std::string& name) const { folder_->remove(name); }
 
   void keys(std::initializer_list<std::string> ks) {
     for (auto& k : ks) console().push_key(k);
@@ -72,7 +82,7 @@ class HeadlessFixture : public ::testing::Test {
   static std::string right() { return platform::key::ext(platform::key::kRight); }
 
  private:
-  std::filesystem::path dir_;
+  std::unique_ptr<TestFolder> folder_;
   std::unique_ptr<platform::HeadlessPlatform> machine_;
 };
 

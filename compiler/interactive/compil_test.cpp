@@ -6,41 +6,36 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <random>
 #include <vector>
 
 #include "common/environment.h"
 #include "platform/cp437.h"
+#include "platform/disk_file_system.h"
 #include "platform/files.h"
 #include "platform/headless.h"
+#include "platform/memory_file_system.h"
 
 namespace compil {
 namespace {
 
 const std::filesystem::path kData = std::filesystem::path(DAVO_SOURCE_DIR) / "data";
 
+// The folder of the compile and its own copy of the data files, in memory.
 class Compil : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::random_device rd;
-    dir_ = std::filesystem::temp_directory_path() / ("davo-compil-" + std::to_string(rd()));
     data_ = dir_ / "data";
-    std::filesystem::create_directories(data_);
-    for (auto& e : std::filesystem::directory_iterator(kData))
-      std::filesystem::copy_file(e.path(), data_ / e.path().filename());
-    machine_ = std::make_unique<platform::HeadlessPlatform>(dir_, data_);
+    memory_.make_folder(dir_);
+    platform::copy_folder(platform::disk_file_system(), kData, memory_, platform::kMaxTextFile);
+    memory_.rename(kData, data_);
+    machine_ = std::make_unique<platform::HeadlessPlatform>(memory_, dir_, data_);
   }
-  void TearDown() override {
-    machine_.reset();
-    std::filesystem::remove_all(dir_);
-  }
-  void write(const std::string& name, const std::string& text) {
-    std::ofstream(dir_ / name, std::ios::binary) << text;
-  }
+  void write(const std::string& name, const std::string& text) { memory_.put(dir_ / name, text); }
   std::string read(const std::string& name) {
-    std::ifstream in(dir_ / name, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
+    return memory_.contents(dir_ / name).value_or("");
+  }
+  bool exists(const std::filesystem::path& path) {
+    return memory_.stat(path).kind != platform::FileKind::None;
   }
   std::string row(int r) { return machine_->p.screen.row_text(r); }
   std::string screen_text() {
@@ -51,11 +46,13 @@ class Compil : public ::testing::Test {
   platform::Platform& p() { return machine_->p; }
   platform::HeadlessConsole& console() { return machine_->console; }
   std::string message(int k) {
-    platform::Files files(data_, data_);
+    platform::Files files(memory_, data_, data_);
     return common::read_message_file(files)[k];
   }
 
-  std::filesystem::path dir_, data_;
+  platform::MemoryFileSystem memory_;
+  const std::filesystem::path dir_ = "/davo-memory/compil";
+  std::filesystem::path data_;
   std::unique_ptr<platform::HeadlessPlatform> machine_;
 };
 
@@ -70,8 +67,8 @@ TEST_F(Compil, WorkFileOnTheScreenWritesTheProgramAndWaitsForAKey) {
   console().push_key("a");    // read (and dropped) by the Esc poll of the first statement
   console().push_key("x");    // the key at the end
   run_compil(p());
-  EXPECT_TRUE(std::filesystem::exists(dir_ / "DEMO.BAS"));
-  EXPECT_FALSE(std::filesystem::exists(dir_ / "temp.tmp"));
+  EXPECT_TRUE(exists(dir_ / "DEMO.BAS"));
+  EXPECT_FALSE(exists(dir_ / "temp.tmp"));
   // The progress line shows the last statement, from column 28 of row 1.
   EXPECT_EQ(row(1).substr(27, 45), " Compilazione del sorgente DEMO.r : istr. 10 ");
   EXPECT_NE(screen_text().find(message(25)), std::string::npos);
@@ -87,7 +84,7 @@ TEST_F(Compil, ErrorsGoToOutPrnAndMessage26ToTheScreen) {
   console().push_key("a");  // read by the Esc poll of the first statement
   console().push_key("x");
   run_compil(p());
-  EXPECT_FALSE(std::filesystem::exists(dir_ / "BAD.BAS"));
+  EXPECT_FALSE(exists(dir_ / "BAD.BAS"));
   std::string report = read("OUT.PRN");
   EXPECT_EQ(report.substr(0, report.find("\r\n")), " 3 A=b");
   EXPECT_NE(report.find("Numero di errori: 2"), std::string::npos);
@@ -111,7 +108,7 @@ TEST_F(Compil, ErrorsGoToOutPrnAndMessage26ToTheScreen) {
   console().push_key("a");
   console().push_key("x");
   run_compil(p());
-  EXPECT_TRUE(std::filesystem::exists(dir_ / "DEMO.BAS"));
+  EXPECT_TRUE(exists(dir_ / "DEMO.BAS"));
   EXPECT_NE(screen_text().find(message(25)), std::string::npos);
   EXPECT_EQ(console().pending(), 0u);
 }
@@ -122,18 +119,18 @@ TEST_F(Compil, EscAbandonsWithoutOutput) {
   console().push_text("OUT.PRN\r");
   console().push_key("\x1b");
   run_compil(p());
-  EXPECT_FALSE(std::filesystem::exists(dir_ / "DEMO.BAS"));
-  EXPECT_FALSE(std::filesystem::exists(dir_ / "temp.tmp"));
+  EXPECT_FALSE(exists(dir_ / "DEMO.BAS"));
+  EXPECT_FALSE(exists(dir_ / "temp.tmp"));
 }
 
 TEST_F(Compil, MissingTableIsMessageFourBeforeAnyPrompt) {
-  std::filesystem::remove(data_ / "tavcomp.dat");
+  memory_.remove(data_ / "tavcomp.dat");
   write("davo.prj", "DEMO\r\n");
   write("DEMO.r", kDemo);
   console().push_key("x");
   run_compil(p());
   EXPECT_NE(screen_text().find(message(4)), std::string::npos);
-  EXPECT_FALSE(std::filesystem::exists(dir_ / "DEMO.BAS"));
+  EXPECT_FALSE(exists(dir_ / "DEMO.BAS"));
   EXPECT_EQ(p().screen.beep_count(), 1u);
 }
 
@@ -143,7 +140,7 @@ TEST_F(Compil, MissingSourceIsMessageFive) {
   console().push_key("x");
   run_compil(p());
   EXPECT_NE(screen_text().find("Il file NONE.r non si pu"), std::string::npos);
-  EXPECT_TRUE(std::filesystem::exists(dir_ / "temp.tmp"));
+  EXPECT_TRUE(exists(dir_ / "temp.tmp"));
 }
 
 // The chooser in a folder of 150 sources: the compile of the one picked (the last, by Left
@@ -165,7 +162,7 @@ TEST_F(Compil, ChooserInALargeFolder) {
   console().push_key("a");    // read (and dropped) by the Esc poll of the first statement
   console().push_key("x");
   run_compil(p());
-  EXPECT_TRUE(std::filesystem::exists(dir_ / "tabellina_del_3.BAS"));
+  EXPECT_TRUE(exists(dir_ / "tabellina_del_3.BAS"));
   EXPECT_EQ(row(1).substr(27, 45), " Compilazione del sorgente tabellina_del_3.r ");
 }
 
@@ -269,7 +266,7 @@ TEST_F(CompilReport, PausesEveryScreenfulAndShowsEveryLine) {
   for (size_t i = 0; i < 3; ++i) EXPECT_TRUE(pages[i][0].ends_with(" A=b")) << pages[i][0];
   EXPECT_EQ(pages[0][0], " 3 A=b");  // the first error at the top of the first page
   EXPECT_EQ(pages[1][0], " 6 A=b");  // each page begins with a whole report
-  EXPECT_FALSE(std::filesystem::exists(dir_ / "BAD.BAS"));
+  EXPECT_FALSE(exists(dir_ / "BAD.BAS"));
 }
 
 TEST_F(CompilReport, EscAtAPauseStopsTheErrorsButNotTheSummary) {
@@ -286,7 +283,7 @@ TEST_F(CompilReport, EscAtAPauseStopsTheErrorsButNotTheSummary) {
   const std::vector<std::string> rest = {"", message(23), "", summary, "", message(26)};
   EXPECT_EQ(std::vector<std::string>(pages[1].begin(), pages[1].begin() + 6), rest);
   for (size_t r = 6; r < pages[1].size(); ++r) EXPECT_EQ(pages[1][r], "") << r;
-  EXPECT_FALSE(std::filesystem::exists(dir_ / "temp.tmp"));  // the compile went to its end
+  EXPECT_FALSE(exists(dir_ / "temp.tmp"));  // the compile went to its end
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "platform/cp437.h"
+#include "platform/disk_file_system.h"
 
 namespace platform {
 namespace fs = std::filesystem;
@@ -37,7 +38,7 @@ std::unique_ptr<TerminalMachine> make_terminal_platform(int argc, char** argv) {
   p.console = m->console.get();
   p.clock = &m->clock;
   std::error_code ec;
-  p.files = std::make_unique<Files>(fs::current_path(ec), data_folder(exe_dir));
+  p.files = std::make_unique<Files>(disk_file_system(), fs::current_path(ec), data_folder(exe_dir));
   p.files->attach_screen(&p.screen);
   p.files->set_print_command(default_print_command());
   m->commands = std::make_unique<PosixCommandProcessor>(p, exe_dir);

@@ -2,11 +2,10 @@
 // ("DAVO2HLP 25"). A failure (a missing davo.hlp, davo.msg or davo.ini) ends it with a
 // message on the restored terminal and status 1, so that the caller simply goes on.
 #include <cstdlib>
-#include <filesystem>
-#include <system_error>
 
 #include "help/help_viewer.h"
 #include "platform/signal_cleanup.h"
+#include "platform/disk_file_system.h"
 #include "platform/terminal/sibling_start.h"
 #include "screenlib/help_window.h"
 
@@ -15,10 +14,9 @@ namespace {
 // The terminal may end the program from inside a key wait (the user quits the notice of a
 // terminal too small); the screen images must not stay behind then either.
 void remove_images_at_exit() {
-  for (const char* name : {help::kFoundScreenImage, screenlib::kHelpImage}) {
-    std::error_code ec;
-    if (std::filesystem::is_regular_file(name, ec)) std::filesystem::remove(name, ec);
-  }
+  platform::DiskFileSystem& disk = platform::disk_file_system();
+  for (const char* name : {help::kFoundScreenImage, screenlib::kHelpImage})
+    if (disk.stat(name).kind == platform::FileKind::Regular) disk.remove(name);
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "listings/listing_cli.h"
 #include "platform/basic_error.h"
 #include "platform/cp437.h"
+#include "platform/disk_file_system.h"
 #include "platform/files.h"
 #include "platform/installation.h"
 #include "platform/signal_cleanup.h"
@@ -142,7 +143,8 @@ int run(int argc, char** argv) {
   }
 
   std::error_code ec;
-  platform::Files files(std::filesystem::current_path(ec), platform::data_folder());
+  platform::Files files(platform::disk_file_system(), std::filesystem::current_path(ec),
+                        platform::data_folder());
   compiler::CompileRequest request;
   request.files = &files;
   request.source_name = platform::utf8_to_cp437(source);
@@ -161,7 +163,7 @@ int run(int argc, char** argv) {
                                      : (folder / "temp.tmp").string();
   const platform::ScratchOnSignal temp_on_signal(files.resolve(request.temp_name));
   auto remove_private = [&] {
-    std::filesystem::remove(files.resolve(request.temp_name), ec);
+    files.file_system().remove(files.resolve(request.temp_name));
     if (!folder.empty()) std::filesystem::remove_all(folder, ec);
   };
   request.track_origins = locate;

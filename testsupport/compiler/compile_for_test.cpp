@@ -1,7 +1,8 @@
 // Test support (the implementation of compile_for_test.h, in the compiler's test-only
-// library): one compile of a source text in a fresh temporary folder, with the
-// installation's own key.dat, tavcomp.dat and davo.msg, so that tests see exactly what a
-// user of the real tables would see. The report and the screen notices land in strings.
+// library): one compile of a source text in a folder of a memory file system, with the
+// installation's own key.dat, tavcomp.dat and davo.msg copied in, so that tests see exactly
+// what a user of the real tables would see. The report and the screen notices land in
+// strings.
 #include "testsupport/compiler/compile_for_test.h"
 
 #include <atomic>
@@ -11,6 +12,8 @@
 #include <unistd.h>
 
 #include "compiler/tables.h"
+#include "platform/disk_file_system.h"
+#include "platform/memory_file_system.h"
 #include "testsupport/compiler/core_test_fixture.h"
 
 namespace compiler {
@@ -30,20 +33,21 @@ std::filesystem::path fresh_folder(const std::string& prefix) {
 
 namespace {
 
-void write_file(const std::filesystem::path& p, const std::string& text) {
-  std::ofstream out(p, std::ios::binary);
-  out << text;
-}
+// The folder of the compile, in memory only.
+const std::filesystem::path kCompileFolder = "/davo-memory/compile";
 
 }  // namespace
 
 TestCompile compile_for_test(const std::string& source,
                              const std::map<std::string, std::string>& files) {
-  const std::filesystem::path dir = testing::fresh_folder("davo-compile-");
-  write_file(dir / "PROG.r", source);
-  for (const auto& [name, text] : files) write_file(dir / name, text);
+  const std::filesystem::path dir = kCompileFolder;
+  platform::MemoryFileSystem memory;
+  platform::copy_folder(platform::disk_file_system(), testing::data_folder(), memory,
+                        platform::kMaxDataFile);
+  memory.put(dir / "PROG.r", source);
+  for (const auto& [name, text] : files) memory.put(dir / name, text);
 
-  platform::Files fs(dir, testing::data_folder());
+  platform::Files fs(memory, dir, testing::data_folder());
   testing::RecordingHost host;
   CompileRequest request;
   request.files = &fs;
@@ -55,20 +59,9 @@ TestCompile compile_for_test(const std::string& source,
   result.outcome = run_compile(request);
   for (const std::string& line : host.lines) result.report += line + "\n";
   result.screen = host.screen;
-  if (result.outcome.kind == CompileOutcome::Written) {
-    std::ifstream in(dir / result.outcome.bas_name, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    result.basic = text.str();
-  }
-  if (std::filesystem::exists(dir / "PROG.MAP")) {
-    std::ifstream in(dir / "PROG.MAP", std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    result.line_map = text.str();
-  }
-  std::error_code ec;
-  std::filesystem::remove_all(dir, ec);
+  if (result.outcome.kind == CompileOutcome::Written)
+    result.basic = memory.contents(dir / result.outcome.bas_name).value_or("");
+  result.line_map = memory.contents(dir / "PROG.MAP").value_or("");
   return result;
 }
 

@@ -1,4 +1,4 @@
-// Test support: compiles a DAVO source text in a fresh temporary folder with the
+// Test support: compiles a DAVO source text in a folder of a memory file system with the
 // installation's key.dat, tavcomp.dat and davo.msg, and gives back everything a test looks at.
 // Also the two things every compiler fixture shares: that data folder and fresh folders.
 #pragma once
