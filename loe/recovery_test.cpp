@@ -149,6 +149,7 @@ TEST_F(RecoveryTest, TheNextStartOffersTheRecoveryFile) {
           << c.answer;
     EXPECT_EQ(read_file("prog.loe"), crlf_lines(kOnDisk)) << c.answer;
     EXPECT_EQ(exists("prog.loe.save"), c.recovery_after) << c.answer;
+    console().on_present = nullptr;  // it writes to `editing`, which ends with this round
   }
   // Taken and saved: the program is the recovered one, and the recovery file has gone.
   write_file("prog.loe.save", crlf_lines(kChanged));

@@ -4,8 +4,8 @@
 #include <cstdlib>
 
 #include "help/help_viewer.h"
-#include "platform/signal_cleanup.h"
 #include "platform/disk_file_system.h"
+#include "platform/signal_cleanup.h"
 #include "platform/terminal/sibling_start.h"
 #include "screenlib/help_window.h"
 
@@ -22,6 +22,9 @@ void remove_images_at_exit() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The disk is made before the handler is registered, so that it is still there when the
+  // handler runs at exit (statics end in the reverse order).
+  platform::disk_file_system();
   std::atexit(remove_images_at_exit);
   // And when a signal ends the viewer (DAVO21 ended while it runs).
   const platform::ScratchOnSignal found(help::kFoundScreenImage), window(screenlib::kHelpImage);
