@@ -49,6 +49,12 @@ void PseudoTerminal::set_size(int rows, int cols) const {
   ioctl(master_, TIOCSWINSZ, &ws);
 }
 
+bool PseudoTerminal::reads_keys() const {
+  struct termios t {};
+  if (slave_ < 0 || ::tcgetattr(slave_, &t) != 0) return true;
+  return (t.c_lflag & ICANON) == 0;
+}
+
 bool PseudoTerminal::input_pending() const {
   if (slave_ < 0) return false;
   struct pollfd p {slave_, POLLIN, 0};

@@ -30,6 +30,10 @@ class PseudoTerminal {
   // a poll of the terminal side first pushes the system's buffer between the two sides
   // (which may hold a write for several milliseconds) into the side's input queue.
   bool input_pending() const;
+  // Whether the program on the terminal side reads it key by key (canonical line editing
+  // off). A program that sets its modes with TCSAFLUSH discards what was typed before: the
+  // first keys wait for this.
+  bool reads_keys() const;
 
  private:
   int master_ = -1;

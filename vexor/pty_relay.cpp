@@ -31,6 +31,14 @@ using std::chrono::milliseconds;
 // an Esc alone for this long is the Esc key.
 constexpr milliseconds kEscapeWait{25};
 constexpr int kTakenCheckMs = 1;
+// Keys typed while the interpreter starts are lost to it until it has set its terminal's
+// modes and drawn its first screen (measured: keys from 0.4 s after the start arrive, keys
+// before 0.3 s are dropped). They wait until it reads key by key and its first output has
+// been followed by a pause, or kStartWait at the most (a program that prints at once and
+// never stops).
+constexpr std::chrono::milliseconds kStartWait{1500};
+constexpr std::chrono::milliseconds kStartQuiet{150};
+constexpr int kStartCheckMs = 5;
 constexpr milliseconds kGrace{500};  // between TERM and KILL
 constexpr char kEndKey = '\x04';      // Ctrl-D
 
@@ -197,6 +205,7 @@ RelayResult relay_run(platform::ProcessSpec spec, const RelayOptions& o) {
   platform::RawTerminal raw(STDIN_FILENO);
 
   bool terminal_open = true;
+  Clock::time_point last_output{};  // of the interpreter; the epoch before its first
   ScreenEndHold hold;
   ScreenWatch watch;
   auto show = [&](std::string_view bytes) {
@@ -209,6 +218,7 @@ RelayResult relay_run(platform::ProcessSpec spec, const RelayOptions& o) {
       if (n < 0 && errno == EINTR) continue;
       if (n <= 0) return;
       std::string_view chunk(buf, size_t(n));
+      last_output = Clock::now();
       watch.see(chunk);
       if (o.wait_at_end)
         show(hold.pass(chunk));
@@ -222,10 +232,20 @@ RelayResult relay_run(platform::ProcessSpec spec, const RelayOptions& o) {
   std::string typed;  // read from the terminal, not yet passed on
   Clock::time_point last_typed = Clock::now();
   std::optional<platform::ExitStatus> ended;
+  const Clock::time_point started = Clock::now();
+  bool taking_keys = false;
   while (!ended && r.signal == 0 && !r.ended_by_user) {
     // The next key, once the interpreter has read the one before.
     int wait_ms = -1;
-    if (!typed.empty()) {
+    if (!typed.empty() && !taking_keys) {
+      const auto now = Clock::now();
+      taking_keys = now - started >= kStartWait ||
+                    (pty.reads_keys() && last_output != Clock::time_point{} &&
+                     now - last_output >= kStartQuiet);
+    }
+    if (!typed.empty() && !taking_keys) {
+      wait_ms = kStartCheckMs;
+    } else if (!typed.empty()) {
       if (pty.input_pending()) {
         wait_ms = kTakenCheckMs;
       } else {
