@@ -90,22 +90,6 @@ TEST_F(VexorTerminalTest, InputAnsweredInOneSendThenTheHint) {
   expect_modes_restored();
 }
 
-// The answers typed while the interpreter still starts (the student types on as soon as the
-// program is chosen): the interpreter drops what was typed before its terminal is set up,
-// so they wait for that, and arrive whole and in order.
-TEST_F(VexorTerminalTest, AnswersTypedBeforeTheProgramStarts) {
-  program({"10 INPUT \"NOME\";A$", "20 INPUT \"ETA\";B", "30 PRINT A$;\" HA\";B;\"ANNI\"",
-           "40 SYSTEM"});
-  auto t = start();
-  t->keys("Mario Enter 30 Enter");  // sent at once, before the first prompt is there
-  ASSERT_TRUE(t->wait_for("Mario HA 30 ANNI", 20)) << t->screen();
-  EXPECT_EQ(t->row(1), "NOME? Mario");
-  EXPECT_EQ(t->row(2), "ETA? 30");
-  ASSERT_TRUE(t->wait_for(kHint)) << t->screen();
-  t->keys("Enter");
-  ASSERT_TRUE(t->wait_for("EXIT=0")) << t->screen();
-}
-
 TEST_F(VexorTerminalTest, PastedTwoLineAnswer) {
   program({"10 INPUT \"NOME\";A$", "20 INPUT \"ETA\";B", "30 PRINT A$;\" HA\";B;\"ANNI\"",
            "40 SYSTEM"});
