@@ -29,6 +29,7 @@ std::string error_meaning(int code) {
     case err::kDiskNotReady: return "Disco non pronto";
     case err::kPathFileAccessError: return "Accesso negato al file o alla cartella";
     case err::kPathNotFound: return "Cartella non trovata";
+    case err::kPermissionDenied: return "Scrittura non permessa (file in sola lettura o cartella protetta)";
     default: return "Errore imprevisto";
   }
 }

@@ -15,8 +15,10 @@
 #include <system_error>
 
 #include "common/environment.h"
+#include "common/error_causes.h"
 #include "config/picture.h"
 #include "platform/basic_error.h"
+#include "platform/cp437.h"
 #include "platform/text.h"
 #include "screenlib/help_window.h"
 
@@ -226,8 +228,9 @@ void write_ini(platform::Files& files, const Colours& colours) {
   try {
     files.file_system().write_whole(files.resolve(kIniFile), ini_line(colours));
   } catch (const platform::BasicError& e) {
-    throw platform::BasicError(e.code(), "davo.ini non e' stato scritto: errore " +
-                                             std::to_string(e.code()));
+    // The sibling's ending adds " (errore N)"; the meaning goes to a terminal in UTF-8.
+    throw platform::BasicError(e.code(), "davo.ini non \xC3\xA8 stato scritto: " +
+                                             platform::cp437_to_utf8(common::error_meaning(e.code())));
   }
 }
 

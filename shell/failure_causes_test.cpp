@@ -25,6 +25,8 @@ TEST_F(FailureCausesTest, EachCommandNamesItsFile) {
       {{"ren", "a.r", "b.r"}, 53, "File non trovato: a.r (errore 53)"},
       {{"ren", "a.r", "nuova/b.r"}, 76, "Cartella non trovata: nuova/b.r (errore 76)"},
       {{"work", "X"}, 75, "Accesso negato al file o alla cartella: davo.prj (errore 75)"},
+      {{"work", "X"}, 70,
+       "Scrittura non permessa (file in sola lettura o cartella protetta): davo.prj (errore 70)"},
       {{"colors"}, 61, "Disco pieno (errore 61)"},
       // A program to run: compile first when only its source is there.
       {{"somma"}, 53, "somma.bas non c'\x8A ancora: prima compilare somma.r"},
