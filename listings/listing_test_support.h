@@ -18,6 +18,18 @@
 
 namespace listings::testing_support {
 
+// A program with an array, a FOR loop and an IF on one line: names and keywords for both
+// listings, and blocks for the formatted one.
+inline constexpr const char kDemo[] =
+    "PROGRAM DEMO\n"
+    "DIM A[10]\n"
+    "BEGIN\n"
+    "  FOR I=1 TO 10\n"
+    "    A[I]=I*2 IF A[I]>5 THEN PRINT(A[I]) ELSE PRINT(0) END IF\n"
+    "  END FOR\n"
+    "END PROGRAM\n";
+
+
 class TempFolder {
  public:
   TempFolder() {

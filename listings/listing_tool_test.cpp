@@ -7,24 +7,18 @@
 #include <string>
 #include <vector>
 
+#include "common/environment.h"
 #include "listings/format.h"
 #include "listings/listing_cli.h"
+#include "listings/listing_test_support.h"
 #include "listings/xref.h"
 #include "platform/cp437.h"
-#include "common/environment.h"
 #include "testsupport/headless_fixture.h"
 
 namespace listings {
 namespace {
 
-const char kDemo[] =
-    "PROGRAM DEMO\n"
-    "DIM A[10]\n"
-    "BEGIN\n"
-    "  FOR I=1 TO 10\n"
-    "    A[I]=I*2 IF A[I]>5 THEN PRINT(A[I]) ELSE PRINT(0) END IF\n"
-    "  END FOR\n"
-    "END PROGRAM\n";
+using testing_support::kDemo;
 
 // What the screen showed at each present, with the number of keys still queued then.
 struct Snapshot {

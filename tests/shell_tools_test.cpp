@@ -8,20 +8,14 @@
 #include "common/environment.h"
 #include "listings/format.h"
 #include "listings/listing_cli.h"
+#include "listings/listing_test_support.h"
 #include "listings/xref.h"
 #include "shell/commands.h"
 #include "testsupport/headless_fixture.h"
 
 namespace {
 
-const char kDemo[] =
-    "PROGRAM DEMO\n"
-    "DIM A[10]\n"
-    "BEGIN\n"
-    "  FOR I=1 TO 10\n"
-    "    A[I]=I*2 IF A[I]>5 THEN PRINT(A[I]) ELSE PRINT(0) END IF\n"
-    "  END FOR\n"
-    "END PROGRAM\n";
+using listings::testing_support::kDemo;
 
 class ShellHandsOver : public testsupport::HeadlessFixture {
  protected:
